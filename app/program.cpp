@@ -81,7 +81,7 @@ void Program::RunEndSequence() {
 
 void Program::FailFatally() {
   platform_.boxes.ShowMessageBox(nullptr, texts::kFatalError, texts::kWindowCaption,
-                                 0x10 /* MB_ICONHAND */);
+                                 platform::kMbIconHand);
   exitCleanup_.clear();
   EndProgram(-1);
 }

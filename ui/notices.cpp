@@ -4,18 +4,13 @@
 
 namespace ui {
 
-namespace {
-constexpr unsigned kTaskModal = 0x2000;
-constexpr unsigned kSystemModal = 0x1000;
-}  // namespace
-
 unsigned SystemStyleFor(unsigned style) {
-  return (style & kSystemModal) ? style : style | kTaskModal;
+  return (style & platform::kMbSystemModal) ? style : style | platform::kMbTaskModal;
 }
 
 int AnswerCodeFor(int messageBoxResult) {
-  // IDOK 1 ... IDNO 7 map to 0 ... 6.
-  if (messageBoxResult >= 1 && messageBoxResult <= 7) return messageBoxResult - 1;
+  if (messageBoxResult >= platform::kIdOk && messageBoxResult <= platform::kIdNo)
+    return messageBoxResult - platform::kIdOk;
   return kAnswerOk;
 }
 

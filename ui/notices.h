@@ -8,15 +8,19 @@
 namespace ui {
 
 // Styles the program passes.
-constexpr unsigned kStyleStop = 16;         // OK, stop sign: failures
-constexpr unsigned kStyleQuestion = 36;     // Yes and No, question mark
-constexpr unsigned kStyleExclamation = 48;  // OK, exclamation mark: refusals
-constexpr unsigned kStyleInformation = 64;  // OK, information sign: successes
+// OK, stop sign (16): failures.
+constexpr unsigned kStyleStop = platform::kMbOk | platform::kMbIconHand;
+// Yes and No, question mark (36): the one question.
+constexpr unsigned kStyleQuestion = platform::kMbYesNo | platform::kMbIconQuestion;
+// OK, exclamation mark (48): refusals.
+constexpr unsigned kStyleExclamation = platform::kMbOk | platform::kMbIconExclamation;
+// OK, information sign (64): successes.
+constexpr unsigned kStyleInformation = platform::kMbOk | platform::kMbIconAsterisk;
 
-// Answer codes.
-constexpr int kAnswerOk = 0;
-constexpr int kAnswerYes = 5;
-constexpr int kAnswerNo = 6;
+// Answer codes: the MessageBoxA result less one (IDOK 1 is 0 ... IDNO 7 is 6).
+constexpr int kAnswerOk = platform::kIdOk - 1;
+constexpr int kAnswerYes = platform::kIdYes - 1;
+constexpr int kAnswerNo = platform::kIdNo - 1;
 
 /// The style handed to MessageBoxA: MB_TASKMODAL added unless the style is MB_SYSTEMMODAL.
 unsigned SystemStyleFor(unsigned style);

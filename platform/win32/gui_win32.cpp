@@ -93,31 +93,35 @@ class Win32Gui : public Gui {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool HandleTab(const MSG& msg);
   void PassFocusOn();
+  void OnPaint();
+  LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
   HWND Control(int id) const { return GetDlgItem(window_, id); }
-  static void RegisterClasses();
+  static bool RegisterClasses();
 
   HWND window_ = nullptr;
   GuiEvents* events_ = nullptr;
   HWND lastFocus_ = nullptr;
 };
 
-void Win32Gui::RegisterClasses() {
+// False when either class could not be registered, a name already taken in this process
+// included: windows of such a class would run someone else's procedure.
+bool Win32Gui::RegisterClasses() {
   WNDCLASSA main = {};
   main.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
   main.lpfnWndProc = MainProc;
   main.hInstance = Instance();
   main.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   main.lpszClassName = kMainClass;
-  RegisterClassA(&main);
+  if (!RegisterClassA(&main)) return false;
   WNDCLASSA label = main;
   label.lpfnWndProc = LabelProc;
   label.lpszClassName = kLabelClass;
-  RegisterClassA(&label);
+  return RegisterClassA(&label) != 0;
 }
 
 WindowHandle Win32Gui::CreateMainWindow(const MainWindowLayout& layout, GuiEvents* events) {
   events_ = events;
-  RegisterClasses();
+  if (!RegisterClasses()) return nullptr;
   const DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   HWND window = CreateWindowExA(0, kMainClass, layout.caption, style, layout.x, layout.y, layout.width,
                                 layout.height, nullptr, nullptr, Instance(), this);
@@ -203,13 +207,9 @@ LRESULT Win32Gui::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills the background
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window_, &ps);
-      FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
-      EndPaint(window_, &ps);
+    case WM_PAINT:
+      OnPaint();
       return 0;
-    }
     case WM_CTLCOLORBTN:
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_COMMAND:
@@ -227,15 +227,28 @@ LRESULT Win32Gui::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kPrivateCloseMessage:
       events_->OnPrivateClose();
       return 0;
-    case WM_DESTROY: {
-      HWND window = window_;
-      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-      events_->OnDestroyed();
-      window_ = nullptr;
-      return DefWindowProcA(window, message, wParam, lParam);
-    }
+    case WM_DESTROY:
+      return OnDestroy(wParam, lParam);
   }
   return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+// The class has no background brush: the window fills what is to be painted itself.
+void Win32Gui::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window_, &ps);
+  FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+  EndPaint(window_, &ps);
+}
+
+// The window is unhooked from this object before the logic hears of its end, so no message
+// sent during the destruction reaches a handler that may already have let go of its state.
+LRESULT Win32Gui::OnDestroy(WPARAM wParam, LPARAM lParam) {
+  HWND window = window_;
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  events_->OnDestroyed();
+  window_ = nullptr;
+  return DefWindowProcA(window, WM_DESTROY, wParam, lParam);
 }
 
 }  // namespace

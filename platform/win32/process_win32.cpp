@@ -39,6 +39,13 @@ class Win32ProcessApi : public ProcessApi {
   void ExitProcessNow(int code) override { ExitProcess(static_cast<UINT>(code)); }
 };
 
+// The numbers the logic passes to and reads from MessageBoxA are the system's own.
+static_assert(kMbOk == MB_OK && kMbYesNo == MB_YESNO && kMbIconHand == MB_ICONHAND &&
+              kMbIconQuestion == MB_ICONQUESTION && kMbIconExclamation == MB_ICONEXCLAMATION &&
+              kMbIconAsterisk == MB_ICONASTERISK && kMbSystemModal == MB_SYSTEMMODAL &&
+              kMbTaskModal == MB_TASKMODAL);
+static_assert(kIdOk == IDOK && kIdCancel == IDCANCEL && kIdYes == IDYES && kIdNo == IDNO);
+
 class Win32MessageBoxes : public MessageBoxes {
  public:
   int ShowMessageBox(WindowHandle owner, const char* text, const char* caption,

@@ -26,3 +26,13 @@ struct FakePlatform {
 
   Platform AsPlatform() { return {process, gui, boxes, files, processes, registry, shell}; }
 };
+
+/// Runs `program` to its end: the exit code, whether the message loop returned it or the fake
+/// ExitProcess carried it out.
+inline int RunToEnd(Program& program) {
+  try {
+    return program.Run();
+  } catch (const ProcessExit& exit) {
+    return exit.code;
+  }
+}

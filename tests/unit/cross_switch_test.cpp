@@ -22,8 +22,8 @@ using Lines = std::vector<std::string>;
 const std::string kGame = "D:\\英雄联盟";
 const std::string kInGame = kGame + "\\";
 
-// MessageBoxA results for the question.
-constexpr int kIdCancel = 2, kIdYes = 6, kIdNo = 7, kBoxFailed = 0;
+using platform::kIdCancel, platform::kIdNo, platform::kIdYes;
+constexpr int kBoxFailed = 0;  // MessageBoxA could not show the box
 
 // Everything a click works on, fresh for each case. `window.calls` also gets the notices
 // ("notice <style> <text>") as they open, so the order of button changes, notices and the
@@ -41,7 +41,7 @@ struct Scene {
       const ShownBox& box = boxes.shown.back();
       EXPECT_EQ(box.caption, "信息：");
       EXPECT_EQ(box.owner, nullptr);
-      window.calls.push_back("notice " + std::to_string(box.style & ~0x2000u) + " " + box.text);
+      window.calls.push_back("notice " + std::to_string(box.style & ~platform::kMbTaskModal) + " " + box.text);
     };
   }
   ~Scene() { ReleaseGlobalTexts(); }

@@ -23,7 +23,6 @@ constexpr char kUninstallKey[] =
     "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\英雄联盟";
 constexpr char kUninstaller[] = "英雄联盟卸载.exe";
 constexpr int kOptimizeId = 102, kRestoreId = 103;
-constexpr int kIdYes = 6;
 
 struct Fakes : FakePlatform {
   // Removes an entry of the game folder, files first and then its folders, deepest first, as
@@ -81,7 +80,7 @@ void PickTheGame(Fakes& f) {
   f.shell.chosenList = &f.shell;
   f.shell.chosenPath = kGame;
 }
-void AnswerYes(Fakes& f) { f.boxes.answers = {kIdYes}; }
+void AnswerYes(Fakes& f) { f.boxes.answers = {platform::kIdYes}; }
 void ClientRunsButSnapshotFails(Fakes& f) {
   f.processes.exeFiles = {"LeagueClient.exe"};
   f.processes.snapshotFails = true;
@@ -226,7 +225,7 @@ class FaultMatrix : public ::testing::Test {
     }
     f.boxes.whileShown = [&f] {
       const ShownBox& box = f.boxes.shown.back();
-      f.log.push_back("notice " + std::to_string(box.style & ~0x2000u) + " " + box.text);
+      f.log.push_back("notice " + std::to_string(box.style & ~platform::kMbTaskModal) + " " + box.text);
     };
     if (c.atStart) c.atStart(f);
   }
@@ -245,11 +244,7 @@ class FaultMatrix : public ::testing::Test {
   static int Run(Fakes& f, const FaultCase& c) {
     if (c.click != Click::None) f.gui.userActions = {ClickAction(f, c)};
     Program program(f.AsPlatform());
-    try {
-      return program.Run();
-    } catch (const ProcessExit& exit) {
-      return exit.code;
-    }
+    return RunToEnd(program);
   }
 
   static bool IsEnabled(const Fakes& f, int id) {

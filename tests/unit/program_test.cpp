@@ -36,11 +36,7 @@ class ProgramTest : public ::testing::Test, public FakePlatform {
   int RunToEnd() {
     Program program(platform);
     program.AddExitCleanup(LogCleanup);
-    try {
-      return program.Run();
-    } catch (const ProcessExit& exit) {
-      return exit.code;
-    }
+    return ::RunToEnd(program);
   }
 
   size_t Position(const std::string& entry) const {
@@ -152,6 +148,32 @@ TEST_F(ProgramTest, ClickHandlerThatEndsTheProgramKeepsTheWindowUntilItReturns) 
   EXPECT_LT(Position("Notice"), Position("PostPrivateClose"));
   EXPECT_LT(Position("HandlerReturned"), Position("DestroyWindow"));
   EXPECT_EQ(CountOf("Cleanup"), 1);
+}
+
+// The exit clean-up list holds a routine once, however often it is added.
+TEST_F(ProgramTest, RoutineAddedTwiceRunsOnce) {
+  gui.userActions = {gui.UserClose()};
+  Program program(platform);
+  program.AddExitCleanup(LogCleanup);
+  program.AddExitCleanup(LogCleanup);
+
+  EXPECT_EQ(program.Run(), 0);
+
+  EXPECT_EQ(CountOf("Cleanup"), 1);
+}
+
+// The end sequence empties the list: a later one (EndProgram after the loop's own) runs no
+// routine again.
+TEST_F(ProgramTest, ASecondEndSequenceRunsNoRoutineAgain) {
+  gui.userActions = {gui.UserClose()};
+  Program program(platform);
+  program.AddExitCleanup(LogCleanup);
+  ASSERT_EQ(program.Run(), 0);
+
+  EXPECT_THROW(program.EndProgram(0), ProcessExit);
+
+  EXPECT_EQ(CountOf("Cleanup"), 1);
+  EXPECT_EQ(CountOf("UninitializeOle"), 2) << "the second end sequence did run";
 }
 
 }  // namespace
