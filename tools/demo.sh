@@ -6,14 +6,24 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" --pictures
 cmake --preset win32 >/dev/null
 cmake --build build/win32 -j2 --target Kestrova
 
 # shellcheck source=tools/wine-env.sh
 . "$root/tools/wine-env.sh"
-trap wine_env_down EXIT
+shot_pid=""
+# The screenshot job ends with the demo, whether or not the window ever came up.
+end_demo() {
+  if [ -n "$shot_pid" ]; then
+    kill "$shot_pid" 2>/dev/null
+    wait "$shot_pid" 2>/dev/null
+  fi
+  wine_env_down
+}
+trap end_demo EXIT
 KESTROVA_DISPLAY=${DISPLAY:-} wine_env_up
+wine_env_song_font
 
 # The demo game folder: Cross holds a couple of files, so "优化" is enabled and "还原" is not.
 game="$WINEPREFIX/drive_c/Games/英雄联盟"
@@ -35,6 +45,7 @@ if [ -n "${KESTROVA_XVFB_PID:-}" ]; then
     done
     import -window root "$root/build/demo-screenshot.png" 2>/dev/null
   ) &
+  shot_pid=$!
 else
   echo "Kestrova runs on display $DISPLAY."
 fi

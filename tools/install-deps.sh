@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build, the demo and the tests need on Debian 12 / Ubuntu.
 # Safe to run again: it only installs what is missing.
+#   tools/install-deps.sh [--pictures]   --pictures: also the Song face that the demo and the
+#                                        screenshots give Wine for the GUI font
 set -euo pipefail
 
 packages=(cmake make g++ ninja-build googletest libgtest-dev libgmock-dev
@@ -8,6 +10,7 @@ packages=(cmake make g++ ninja-build googletest libgtest-dev libgmock-dev
           wine wine32:i386 wine64 xvfb xauth x11-utils imagemagick
           locales fonts-wqy-microhei python3
           clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck)
+[ "${1:-}" = --pictures ] && packages+=(fonts-arphic-uming)
 
 need_sudo=""
 [ "$(id -u)" = 0 ] || need_sudo="sudo"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's screenshots: the typical run (优化, then 还原) of the real Kestrova.exe, taken by the
 # end-to-end case Switch.TypicalRun under Wine's virtual desktop, so that caption bars are drawn,
-# in a private Wine prefix on an Xvfb display of the desktop's size.
+# in a private Wine prefix on an Xvfb display of the desktop's size, with a Song face for the GUI
+# font as a Chinese Windows has.
 #   tools/screenshots.sh [BUILD_DIR]    BUILD_DIR: a win32 build tree, default build/win32
 # Writes docs/screenshots/*.png; fails if the case fails or a picture is missing.
 set -euo pipefail
@@ -13,6 +14,7 @@ out=$root/docs/screenshots
 shots=(1-main-window 2-optimize-done 3-main-window-optimized 4-restore-done
        5-main-window-restored)
 
+"$root/tools/install-deps.sh" --pictures
 [ -f "$build/CMakeCache.txt" ] || cmake --preset win32 -B "$build" >/dev/null
 cmake --build "$build" -j2 --target kestrova_e2e
 
@@ -21,6 +23,7 @@ export KESTROVA_SCREEN=${desktop}x24
 . "$root/tools/wine-env.sh"
 trap wine_env_down EXIT
 wine_env_up
+wine_env_song_font
 
 mkdir -p "$out"
 rm -f "$out"/*.png

@@ -5,6 +5,7 @@
 #   wine_env_reset           end every process of the prefix (between suites: a window left
 #                            from one would be found by the next)
 #   wine_env_screen WxHxD    swap the Xvfb for one of another size, keeping the prefix
+#   wine_env_song_font       draw SimSun (the GUI font of a Chinese Windows) with AR PL UMing
 #   wine_env_down            stop this prefix's wineserver and this Xvfb, remove the prefix
 #
 # Only what these functions started is stopped, by pid; the user's own ~/.wine is never touched.
@@ -59,6 +60,18 @@ wine_env_up() {
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >/dev/null 2>&1 || return 1
   export KESTROVA_WINE_READY=$WINEPREFIX
+}
+
+# A Chinese Windows draws DEFAULT_GUI_FONT in SimSun at 9 points, 12 pixels a line. Wine has no
+# SimSun and falls back to a taller face, so seven lines no longer fit a label sized for Windows.
+# AR PL UMing (fonts-arphic-uming) is a Song face with Windows-like metrics; for the demo and the
+# screenshots only, so the tests keep running on the fonts every machine has.
+wine_env_song_font() {
+  local face
+  for face in SimSun NSimSun 宋体 新宋体; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'AR PL UMing CN' /f \
+      >/dev/null 2>&1 || return 1
+  done
 }
 
 wine_env_reset() {

@@ -14,10 +14,12 @@
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_process_table.h"
 #include "tests/fakes/fake_window.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using facts::Lines;
+using facts::Then;
 
 const std::string kGame = "D:\\英雄联盟";
 const std::string kInGame = kGame + "\\";
@@ -93,12 +95,6 @@ struct OptimizeCase {
   Lines folderCalls;
   Lines after;
 };
-
-// Lines `first` followed by `more`.
-Lines Then(Lines first, const Lines& more) {
-  first.insert(first.end(), more.begin(), more.end());
-  return first;
-}
 
 const Lines kFullCross = {"Cross\\", "Cross\\a.dll", "Cross\\sub\\", "Cross\\sub\\b.dll"};
 const Lines kFullBackup = {"Cross111\\", "Cross111\\old.dll"};

@@ -15,11 +15,11 @@
 #include "tests/fakes/fake_registry.h"
 #include "tests/fakes/fake_shell.h"
 #include "tests/fakes/fake_window.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
-constexpr char kUninstallKey[] =
-    "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\英雄联盟";
+using facts::kUninstallKey;
 const std::string kGame = "D:\\Games\\英雄联盟";
 
 std::string PathLabel(const std::string& gamePath) {

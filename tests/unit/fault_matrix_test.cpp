@@ -12,15 +12,16 @@
 #include "app/program.h"
 #include "app/texts.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using facts::Lines;
+using facts::Then;
 
 const std::string kGame = "D:\\英雄联盟";
 const std::string kInGame = kGame + "\\";
-constexpr char kUninstallKey[] =
-    "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\英雄联盟";
+using facts::kUninstallKey;
 constexpr char kUninstaller[] = "英雄联盟卸载.exe";
 constexpr int kOptimizeId = 102, kRestoreId = 103;
 
@@ -51,11 +52,6 @@ struct FaultCase {
   bool ends;            // the program ended with exit code 0 (else it waits for the user)
   Lines after;
 };
-
-Lines Then(Lines first, const Lines& more) {
-  first.insert(first.end(), more.begin(), more.end());
-  return first;
-}
 
 const Lines kCross = {"Cross\\", "Cross\\a.dll", "Cross\\sub\\", "Cross\\sub\\b.dll"};
 const Lines kBackup = {"Cross111\\", "Cross111\\deep\\", "Cross111\\deep\\c.dll",

@@ -11,12 +11,12 @@
 #include "app/global_texts.h"
 #include "app/texts.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
 constexpr char kGame[] = "D:\\Games\\LOL";
-constexpr char kUninstallKey[] =
-    "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\英雄联盟";
+using facts::kUninstallKey;
 
 std::vector<std::string>* gLog = nullptr;
 void LogCleanup() { gLog->push_back("Cleanup"); }

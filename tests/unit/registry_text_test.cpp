@@ -8,13 +8,13 @@
 
 #include "app/texts.h"
 #include "tests/fakes/fake_registry.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-constexpr char kUninstallKey[] =
-    "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\英雄联盟";
+using facts::kUninstallKey;
 constexpr unsigned long kRegBinary = 3;
 constexpr unsigned long kRegDword = 4;
 constexpr unsigned long kRegMultiSz = 7;
@@ -23,7 +23,7 @@ TEST(SplitRegistryPath, CutsAtTheLastBackslashThatIsACharacterOfItsOwn) {
   // "乗" is 0x81 0x5C in code page 936: its second byte looks like a backslash.
   ASSERT_EQ(std::string("乗"), "\x81\x5C");
   const struct { const char* path; const char* subkey; const char* name; } kCases[] = {
-      {texts::kInstallSourcePath, kUninstallKey, "InstallSource"},
+      {texts::kInstallSourcePath, kUninstallKey.c_str(), "InstallSource"},
       {"A\\B\\Name", "A\\B", "Name"},
       {"Name", "", "Name"},
       {"\\Name", "", "Name"},
