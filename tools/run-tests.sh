@@ -93,12 +93,15 @@ fi
 # No timing is judged. Counted as one case.
 if [ $win32_ok = 1 ]; then
   echo "== level bench-smoke"
-  failure=""
-  timeout "$level_timeout" "$root/tools/bench.sh" --smoke "$results/benchmarks-smoke.md" &&
-    grep -q '^| Start-up to first paint' "$results/benchmarks-smoke.md" ||
-    failure='<failure message="tools/bench.sh --smoke wrote no table"/>'
-  echo "<testsuites><testsuite name=\"bench\"><testcase name=\"SmokeRun\">$failure</testcase>\
-</testsuite></testsuites>" >"$results/bench-smoke.xml"
+  # shellcheck source=tools/results-xml.sh
+  . "$root/tools/results-xml.sh"
+  if timeout "$level_timeout" "$root/tools/bench.sh" --smoke "$results/benchmarks-smoke.md" &&
+    grep -q '^| Start-up to first paint' "$results/benchmarks-smoke.md"; then
+    result_case SmokeRun ok
+  else
+    result_case SmokeRun fail "tools/bench.sh --smoke wrote no table"
+  fi
+  results_write "$results/bench-smoke.xml" bench
 fi
 
 echo "== results (after ${SECONDS} s)"

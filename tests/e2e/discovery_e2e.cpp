@@ -2,13 +2,12 @@
 // install folder from the uninstall entry (as stored, expanded, with a trailing backslash), the
 // buttons' first state for every state of Cross and Cross111, and the folder dialog when the
 // registry gives nothing: cancelled, a folder chosen with and without the uninstaller.
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/texts.h"
+#include "tests/e2e/fault_steps.h"
 #include "tests/e2e/folder_dialog.h"
-#include "tests/e2e/harness.h"
 
 namespace e2e {
 namespace {
@@ -19,53 +18,18 @@ std::string PathLabel(const std::string& gamePath) {
 
 // ---- A label's pixels ----
 
-using Pixels = std::vector<DWORD>;
-
-// The pixels of a `width` × `height` area of `dc` at x, y, row by row.
-Pixels PixelsOf(HDC dc, int x, int y, int width, int height) {
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, dc, x, y, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFO format{};
-  format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  Pixels pixels(static_cast<size_t>(width) * height);
-  GetDIBits(memory, bitmap, 0, height, pixels.data(), &format, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  return pixels;
-}
-
-// What the label `window` shows on screen now.
-Pixels ScreenPixelsOf(HWND window) {
-  const RECT r = ScreenRect(window);
-  HDC screen = GetDC(nullptr);
-  Pixels pixels = PixelsOf(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
 // `text` drawn as a label of the size of `window` draws it, with DrawTextA's `format`.
 Pixels DrawnText(HWND window, const std::string& text, UINT format) {
   RECT client;
   GetClientRect(window, &client);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-  FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
-  HGDIOBJ oldFont = SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(memory, TRANSPARENT);
-  SetTextColor(memory, RGB(0, 0, 0));
-  DrawTextA(memory, text.c_str(), -1, &client, format);
-  SelectObject(memory, oldFont);
-  Pixels pixels = PixelsOf(memory, 0, 0, client.right, client.bottom);
-  SelectObject(memory, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
+  return PaintedPixels(client.right, client.bottom, [&](HDC memory) {
+    FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
+    HGDIOBJ oldFont = SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(0, 0, 0));
+    DrawTextA(memory, text.c_str(), -1, &client, format);
+    SelectObject(memory, oldFont);
+  });
 }
 
 // ---- Cases ----
@@ -121,31 +85,57 @@ TEST_F(Discovery, RegistryFolderIsShownWithoutTheDialog) {
   Close(main);
 }
 
-// Proves the stored text is used as it is: expanded when REG_EXPAND_SZ, a trailing backslash
-// kept in the label and in the paths of the folder tests, an "&" kept in the label's text.
-TEST_F(Discovery, RegistryValueIsUsedAsStored) {
-  game_.AddFile("A&B\\Cross\\a.dll");
-  game_.AddFile("A&B\\Cross111\\a.dll");
+std::string SystemDrive() {
   char drive[MAX_PATH] = {};
   GetEnvironmentVariableA("SystemDrive", drive, sizeof drive);
-  ASSERT_EQ(game_.Path().rfind(drive, 0), 0u) << "the game folder is not on " << drive;
-  const struct { const char* what; std::string value; DWORD type; std::string shown; } kCases[] = {
-      {"expanded", "%SystemDrive%" + game_.Path().substr(std::strlen(drive)), REG_EXPAND_SZ,
-       game_.Path()},
-      {"trailing backslash", game_.Path() + "\\", REG_SZ, game_.Path() + "\\"},
-      {"ampersand", game_.Path() + "\\A&B", REG_SZ, game_.Path() + "\\A&B"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.what);
-    HWND main = StartWithInstallSource(c.value, c.type);
-    ASSERT_TRUE(main);
-    EXPECT_EQ(TextOf(ControlOf(main, ids::标签1)), PathLabel(c.shown));
-    // Cross and Cross111 hold a file each, found through the path as shown.
-    EXPECT_TRUE(Enabled(main, ids::按钮1));
-    EXPECT_TRUE(Enabled(main, ids::按钮2));
-    Close(main);
-  }
+  return drive;
 }
+
+// A stored InstallSource and the game path the program takes from it, both made from the game
+// folder's path.
+struct StoredValue {
+  const char* name;
+  DWORD type;
+  std::string (*value)(const std::string& game);
+  std::string (*shown)(const std::string& game);
+};
+
+void PrintTo(const StoredValue& c, std::ostream* out) { *out << c.name; }
+
+std::string Expanded(const std::string& game) {
+  return "%SystemDrive%" + game.substr(SystemDrive().size());
+}
+std::string WithBackslash(const std::string& game) { return game + "\\"; }
+std::string WithAmpersand(const std::string& game) { return game + "\\A&B"; }
+std::string Itself(const std::string& game) { return game; }
+
+const StoredValue kStoredValues[] = {
+    {"Expanded", REG_EXPAND_SZ, Expanded, Itself},
+    {"TrailingBackslash", REG_SZ, WithBackslash, WithBackslash},
+    {"Ampersand", REG_SZ, WithAmpersand, WithAmpersand},
+};
+
+class StoredValues : public Discovery, public ::testing::WithParamInterface<StoredValue> {};
+
+// Proves the stored text is used as it is: expanded when REG_EXPAND_SZ, a trailing backslash
+// kept in the label and in the paths of the folder tests, an "&" kept in the label's text.
+TEST_P(StoredValues, AreUsedAsStored) {
+  const StoredValue& c = GetParam();
+  game_.AddFile("A&B\\Cross\\a.dll");
+  game_.AddFile("A&B\\Cross111\\a.dll");
+  ASSERT_EQ(game_.Path().rfind(SystemDrive(), 0), 0u) << "the game folder is not on "
+                                                      << SystemDrive();
+  HWND main = StartWithInstallSource(c.value(game_.Path()), c.type);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(TextOf(ControlOf(main, ids::标签1)), PathLabel(c.shown(game_.Path())));
+  // Cross and Cross111 hold a file each, found through the path as shown.
+  EXPECT_TRUE(Enabled(main, ids::按钮1));
+  EXPECT_TRUE(Enabled(main, ids::按钮2));
+  Close(main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Discovery, StoredValues, ::testing::ValuesIn(kStoredValues),
+                         RowName<StoredValue>);
 
 // Proves an "&" in the game path is drawn as itself in 标签1, not taken for a mnemonic mark:
 // the label's pixels on screen are the text drawn without prefix processing.
@@ -158,14 +148,14 @@ TEST_F(Discovery, AmpersandInThePathIsDrawn) {
   HWND label = ControlOf(main, ids::标签1);
   const Pixels asItself = DrawnText(label, PathLabel(path), kLabelFormat | DT_NOPREFIX);
   ASSERT_NE(asItself, DrawnText(label, PathLabel(path), kLabelFormat)) << "the two look alike";
-  EXPECT_TRUE(WaitUntil([&] { return ScreenPixelsOf(label) == asItself; }))
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixels(ScreenRect(label)) == asItself; }))
       << "标签1 does not show the path with its ampersand";
   Close(main);
 }
 
 // One start of the program over one state of Cross and Cross111.
 struct ButtonRow {
-  const char* what;
+  const char* name;
   std::vector<std::string> folders;  // below the game folder
   std::vector<std::string> files;
   bool optimizeEnabled;  // 按钮1
@@ -174,37 +164,42 @@ struct ButtonRow {
 };
 
 const ButtonRow kButtonRows[] = {
-    {"both hold files", {}, {"Cross\\a.dll", "Cross111\\a.dll"}, true, true, true},
-    {"Cross111 missing", {}, {"Cross\\a.dll"}, true, false, true},
-    {"Cross111 a file", {}, {"Cross\\a.dll", "Cross111"}, true, false, true},
-    {"Cross111 empty", {"Cross111"}, {"Cross\\a.dll"}, true, false, true},
-    {"Cross111 holds a folder", {"Cross111\\sub"}, {"Cross\\a.dll"}, true, true, true},
-    {"Cross empty", {"Cross"}, {"Cross111\\a.dll"}, false, true, true},
-    {"Cross missing: made again", {}, {"Cross111\\a.dll"}, false, true, true},
-    {"Cross a file: stays a file", {}, {"Cross", "Cross111\\a.dll"}, false, true, false},
-    {"both missing", {}, {}, false, false, true},
+    {"BothHoldFiles", {}, {"Cross\\a.dll", "Cross111\\a.dll"}, true, true, true},
+    {"BackupMissing", {}, {"Cross\\a.dll"}, true, false, true},
+    {"BackupIsAFile", {}, {"Cross\\a.dll", "Cross111"}, true, false, true},
+    {"BackupEmpty", {"Cross111"}, {"Cross\\a.dll"}, true, false, true},
+    {"BackupHoldsAFolder", {"Cross111\\sub"}, {"Cross\\a.dll"}, true, true, true},
+    {"CrossEmpty", {"Cross"}, {"Cross111\\a.dll"}, false, true, true},
+    {"CrossMissingIsMadeAgain", {}, {"Cross111\\a.dll"}, false, true, true},
+    {"CrossIsAFileAndStaysOne", {}, {"Cross", "Cross111\\a.dll"}, false, true, false},
+    {"BothMissing", {}, {}, false, false, true},
 };
+
+void PrintTo(const ButtonRow& row, std::ostream* out) { *out << row.name; }
+
+class FirstButtonStates : public Discovery, public ::testing::WithParamInterface<ButtonRow> {};
 
 // Proves each row of the two tables of the buttons' first state, and that a missing Cross is
 // made again, empty.
-TEST_F(Discovery, ButtonsFollowCrossAndCross111) {
-  for (const ButtonRow& row : kButtonRows) {
-    SCOPED_TRACE(row.what);
-    game_.Remove("Cross");
-    game_.Remove("Cross111");
-    for (const std::string& folder : row.folders) game_.AddFolder(folder);
-    for (const std::string& file : row.files) game_.AddFile(file);
+TEST_P(FirstButtonStates, FollowCrossAndCross111) {
+  const ButtonRow& row = GetParam();
+  game_.Remove("Cross");
+  game_.Remove("Cross111");
+  for (const std::string& folder : row.folders) game_.AddFolder(folder);
+  for (const std::string& file : row.files) game_.AddFile(file);
 
-    HWND main = StartWithInstallSource(game_.Path());
-    ASSERT_TRUE(main);
-    EXPECT_EQ(Enabled(main, ids::按钮1), row.optimizeEnabled);
-    EXPECT_EQ(Enabled(main, ids::按钮2), row.restoreEnabled);
-    const DWORD cross = GetFileAttributesA((game_.Path() + "\\Cross").c_str());
-    EXPECT_EQ(cross != INVALID_FILE_ATTRIBUTES && (cross & FILE_ATTRIBUTE_DIRECTORY) != 0,
-              row.crossIsFolderAfter);
-    Close(main);
-  }
+  HWND main = StartWithInstallSource(game_.Path());
+  ASSERT_TRUE(main);
+  EXPECT_EQ(Enabled(main, ids::按钮1), row.optimizeEnabled);
+  EXPECT_EQ(Enabled(main, ids::按钮2), row.restoreEnabled);
+  const DWORD cross = GetFileAttributesA((game_.Path() + "\\Cross").c_str());
+  EXPECT_EQ(cross != INVALID_FILE_ATTRIBUTES && (cross & FILE_ATTRIBUTE_DIRECTORY) != 0,
+            row.crossIsFolderAfter);
+  Close(main);
 }
+
+INSTANTIATE_TEST_SUITE_P(Discovery, FirstButtonStates, ::testing::ValuesIn(kButtonRows),
+                         RowName<ButtonRow>);
 
 // Proves a registry folder that is gone is made again, Cross and all, without a word.
 TEST_F(Discovery, RegistryFolderThatIsGoneIsMadeAgain) {
@@ -218,52 +213,75 @@ TEST_F(Discovery, RegistryFolderThatIsGoneIsMadeAgain) {
   Close(main);
 }
 
+// A registry state that yields no install folder.
+struct NoFolder {
+  const char* name;
+  bool keyExists;
+  DWORD type;
+  std::string (*value)(const std::string& game);
+};
+
+void PrintTo(const NoFolder& c, std::ostream* out) { *out << c.name; }
+
+std::string Nothing(const std::string&) { return ""; }
+std::string One(const std::string&) { return "\x01"; }
+
+const NoFolder kNoFolders[] = {
+    {"NoKey", false, REG_SZ, Nothing},
+    {"EmptyValue", true, REG_SZ, Nothing},
+    {"REG_DWORD", true, REG_DWORD, One},
+    {"REG_MULTI_SZ", true, REG_MULTI_SZ, Itself},
+    {"REG_BINARY", true, REG_BINARY, Itself},
+};
+
+class NoFolderInTheRegistry : public Discovery, public ::testing::WithParamInterface<NoFolder> {};
+
 // Proves every registry state that yields no folder opens the dialog, titled, owned by the
 // still hidden main window; cancelling it gives the notice and exit code 0.
-TEST_F(Discovery, NoFolderInTheRegistryOpensTheDialogAndCancelEndsTheProgram) {
-  const struct { const char* what; std::string value; DWORD type; bool keyExists; } kCases[] = {
-      {"no key", "", REG_SZ, false},
-      {"empty value", "", REG_SZ, true},
-      {"REG_DWORD", "\x01", REG_DWORD, true},
-      {"REG_MULTI_SZ", game_.Path(), REG_MULTI_SZ, true},
-      {"REG_BINARY", game_.Path(), REG_BINARY, true},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.what);
-    entry_.reset();
-    if (c.keyExists) entry_.emplace(c.value, c.type);
-    apps_.push_back(StartKestrova());
-    HWND dialog = WaitForFolderDialog(apps_.back().Id());
-    ASSERT_TRUE(dialog) << "no folder dialog";
-    EXPECT_EQ(TextOf(GetDlgItem(dialog, kFolderDialogTitleId)), texts::kPickerTitle);
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    EXPECT_EQ(TextOf(owner), texts::kWindowCaption);
-    EXPECT_FALSE(IsWindowVisible(owner)) << "the main window shows only after the discovery";
-    AnswerNotice(dialog, IDCANCEL);
-    ExpectWrongFolderNoticeAndExit();
-  }
+TEST_P(NoFolderInTheRegistry, OpensTheDialogAndCancelEndsTheProgram) {
+  const NoFolder& c = GetParam();
+  entry_.reset();
+  if (c.keyExists) entry_.emplace(c.value(game_.Path()), c.type);
+  apps_.push_back(StartKestrova());
+  HWND dialog = WaitForFolderDialog(apps_.back().Id());
+  ASSERT_TRUE(dialog) << "no folder dialog";
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kFolderDialogTitleId)), texts::kPickerTitle);
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  EXPECT_EQ(TextOf(owner), texts::kWindowCaption);
+  EXPECT_FALSE(IsWindowVisible(owner)) << "the main window shows only after the discovery";
+  AnswerNotice(dialog, IDCANCEL);
+  ExpectWrongFolderNoticeAndExit();
 }
 
-// Proves a chosen folder is accepted when it holds 英雄联盟卸载.exe, as a file or a folder, and
-// then shown and tested like a registry folder.
-TEST_F(Discovery, ChosenFolderWithTheUninstallerIsAccepted) {
-  for (const bool uninstallerIsFolder : {false, true}) {
-    SCOPED_TRACE(uninstallerIsFolder ? "uninstaller a folder" : "uninstaller a file");
-    game_.Remove("英雄联盟卸载.exe");
-    uninstallerIsFolder ? game_.AddFolder("英雄联盟卸载.exe") : game_.AddFile("英雄联盟卸载.exe");
-    game_.Remove("Cross111");
-    HWND dialog = StartWithoutInstallSource();
-    ASSERT_TRUE(dialog) << "no folder dialog";
-    Choose(dialog, game_.Path());
+INSTANTIATE_TEST_SUITE_P(Discovery, NoFolderInTheRegistry, ::testing::ValuesIn(kNoFolders),
+                         RowName<NoFolder>);
 
-    HWND main = WaitForMainWindow(apps_.back());
-    ASSERT_TRUE(main);
-    EXPECT_EQ(TextOf(ControlOf(main, ids::标签1)), PathLabel(game_.Path()));
-    EXPECT_TRUE(Enabled(main, ids::按钮1));
-    EXPECT_FALSE(Enabled(main, ids::按钮2));
-    Close(main);
-  }
+class ChosenFolderWithTheUninstaller : public Discovery,
+                                       public ::testing::WithParamInterface<bool> {};
+
+// Proves a chosen folder is accepted when it holds 英雄联盟卸载.exe, as a file or a folder (the
+// parameter), and then shown and tested like a registry folder.
+TEST_P(ChosenFolderWithTheUninstaller, IsAccepted) {
+  game_.Remove("英雄联盟卸载.exe");
+  GetParam() ? game_.AddFolder("英雄联盟卸载.exe") : game_.AddFile("英雄联盟卸载.exe");
+  game_.Remove("Cross111");
+  HWND dialog = StartWithoutInstallSource();
+  ASSERT_TRUE(dialog) << "no folder dialog";
+  Choose(dialog, game_.Path());
+
+  HWND main = WaitForMainWindow(apps_.back());
+  ASSERT_TRUE(main);
+  EXPECT_EQ(TextOf(ControlOf(main, ids::标签1)), PathLabel(game_.Path()));
+  EXPECT_TRUE(Enabled(main, ids::按钮1));
+  EXPECT_FALSE(Enabled(main, ids::按钮2));
+  Close(main);
 }
+
+INSTANTIATE_TEST_SUITE_P(Discovery, ChosenFolderWithTheUninstaller, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "UninstallerIsAFolder"
+                                                         : "UninstallerIsAFile");
+                         });
 
 // Proves a chosen folder without 英雄联盟卸载.exe gives the notice and exit code 0, touching
 // nothing in it.

@@ -1,15 +1,16 @@
 #include "tests/e2e/fault_steps.h"
 
-#include <algorithm>
+#include "tests/shared_facts.h"
 
 namespace e2e {
 
-namespace {
-
-constexpr char kUninstallKey[] =
-    "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\英雄联盟";
-
-}  // namespace
+void AddEntries(const GameFolder& game, const std::vector<std::string>& entries) {
+  for (const std::string& entry : entries) {
+    const size_t equals = entry.find('=');
+    if (equals == std::string::npos) game.AddFolder(entry.substr(0, entry.size() - 1));
+    else game.AddFile(entry.substr(0, equals), entry.substr(equals + 1));
+  }
+}
 
 bool ClickButton(HWND window, int id) {
   HWND button = ControlOf(window, id);
@@ -37,7 +38,7 @@ std::string ButtonStates(HWND window) {
 
 bool OverwriteInstallSource(DWORD type, const std::string& bytes) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
     return false;
   const bool written =
       RegSetValueExA(key, "InstallSource", 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
@@ -52,6 +53,20 @@ HeldOpen::HeldOpen(const std::string& path, DWORD share)
 
 HeldOpen::~HeldOpen() {
   if (Held()) CloseHandle(handle_);
+}
+
+ScopedVariable::ScopedVariable(const char* name, const std::string& value) : name_(name) {
+  const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+  if (size > 0) {
+    std::string earlier(size, '\0');
+    earlier.resize(GetEnvironmentVariableA(name, earlier.data(), size));
+    earlier_ = earlier;
+  }
+  SetEnvironmentVariableA(name, value.c_str());
+}
+
+ScopedVariable::~ScopedVariable() {
+  SetEnvironmentVariableA(name_.c_str(), earlier_ ? earlier_->c_str() : nullptr);
 }
 
 }  // namespace e2e

@@ -1,16 +1,29 @@
 #pragma once
-// Steps shared by the fault, hostile-input and concurrent-start scenarios: clicking a button as a
-// person can (only while it is enabled), answering each notice as it comes, holding a handle the
-// way another program would, and reading the files back byte for byte.
+// Steps shared by the switch, fault, hostile-input and concurrent-start scenarios: laying out a
+// game folder, clicking a button as a person can (only while it is enabled), answering each
+// notice as it comes, holding a handle the way another program would, and setting an environment
+// variable for one case.
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/harness.h"
 
 namespace e2e {
+
+/// Adds `entries` below the game folder, in ContentsOf's notation: "x\\" makes a folder,
+/// "x=content" a file.
+void AddEntries(const GameFolder& game, const std::vector<std::string>& entries);
+
+/// Names each case of a parameterised test after its row's `name`, which must be made of letters,
+/// digits and underscores.
+template <typename Row>
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+  return info.param.name;
+}
 
 /// Clicks the main window's button `id` (BM_CLICK). A person can't click a disabled button, so
 /// that is a test failure and nothing is clicked.
@@ -37,6 +50,20 @@ class HeldOpen {
 
  private:
   HANDLE handle_;
+};
+
+/// Sets an environment variable of the driver (so of the Kestrova it starts) for the object's
+/// lifetime, and then gives it back its earlier value, or none, however the case ended.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> earlier_;
 };
 
 }  // namespace e2e

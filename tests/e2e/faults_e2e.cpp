@@ -8,11 +8,13 @@
 
 #include "app/texts.h"
 #include "tests/e2e/fault_steps.h"
+#include "tests/shared_facts.h"
 
 namespace e2e {
 namespace {
 
-using Lines = std::vector<std::string>;
+using facts::Lines;
+using facts::Then;
 
 constexpr const char* kAsked = texts::kOverwriteBackup;
 using texts::kOptimizeFailed;
@@ -25,6 +27,7 @@ const Lines kBackup = {"Cross111\\", "Cross111\\a.dll=old-a", "Cross111\\deep\\"
                        "Cross111\\deep\\c.dll=old-c"};
 
 struct WineFault {
+  const char* name;
   const char* what;
   int button;
   Lines before;          // as ContentsOf gives it
@@ -36,40 +39,26 @@ struct WineFault {
   Lines after;
 };
 
-Lines Then(Lines first, const Lines& more) {
-  first.insert(first.end(), more.begin(), more.end());
-  return first;
-}
-
 const WineFault kWineFaults[] = {
-    {"优化, Yes: a read-only file in the old backup stays, so the rename fails",
+    {"OptimizeYesReadOnlyFileInBackup", "优化, Yes: a read-only file in the old backup stays, so the rename fails",
      ids::按钮1, Then(kBackup, kCross), nullptr, "Cross111\\deep\\c.dll",
      {kAsked, kOptimizeFailed}, false, "优化 on, 还原 on",
      Then({"Cross111\\", "Cross111\\deep\\", "Cross111\\deep\\c.dll=old-c"}, kCross)},
-    {"优化, Yes: a file of the old backup open without delete sharing stays", ids::按钮1,
+    {"OptimizeYesBackupFileHeld", "优化, Yes: a file of the old backup open without delete sharing stays", ids::按钮1,
      Then(kBackup, kCross), "Cross111\\a.dll", nullptr, {kAsked, kOptimizeFailed}, false,
      "优化 on, 还原 on", Then({"Cross111\\", "Cross111\\a.dll=old-a"}, kCross)},
-    {"优化: an empty Cross111 held open can't be removed, so the rename fails", ids::按钮1,
+    {"OptimizeEmptyBackupHeld", "优化: an empty Cross111 held open can't be removed, so the rename fails", ids::按钮1,
      Then({"Cross111\\"}, kCross), "Cross111", nullptr, {kOptimizeFailed}, false,
      "优化 on, 还原 off", Then({"Cross111\\"}, kCross)},
-    {"还原: a file in Cross open without delete sharing stays; the backup is untouched",
+    {"RestoreCrossFileHeld", "还原: a file in Cross open without delete sharing stays; the backup is untouched",
      ids::按钮2, Then(kBackup, kCross), "Cross\\sub\\b.dll", nullptr, {kRestoreFailed}, true, "",
      Then(kBackup, {"Cross\\", "Cross\\sub\\", "Cross\\sub\\b.dll=new-b"})},
-    {"还原: Cross111 held open: Cross goes, the rename fails, the backup is untouched",
+    {"RestoreBackupHeld", "还原: Cross111 held open: Cross goes, the rename fails, the backup is untouched",
      ids::按钮2, Then(kBackup, kCross), "Cross111", nullptr, {kRestoreFailed}, true, "", kBackup},
-    {"还原: a folder in Cross held open stays with the folders above it", ids::按钮2,
+    {"RestoreCrossFolderHeld", "还原: a folder in Cross held open stays with the folders above it", ids::按钮2,
      Then(kBackup, kCross), "Cross\\sub", nullptr, {kRestoreFailed}, true, "",
      Then(kBackup, {"Cross\\", "Cross\\sub\\"})},
 };
-
-// A game folder holding `entries` ("x\\" a folder, "x=content" a file) and the uninstaller.
-void Fill(const GameFolder& game, const Lines& entries) {
-  for (const std::string& entry : entries) {
-    const size_t equals = entry.find('=');
-    if (equals == std::string::npos) game.AddFolder(entry.substr(0, entry.size() - 1));
-    else game.AddFile(entry.substr(0, equals), entry.substr(equals + 1));
-  }
-}
 
 // Everything below the game folder but the uninstaller.
 Lines Left(const GameFolder& game) {
@@ -78,40 +67,46 @@ Lines Left(const GameFolder& game) {
   return left;
 }
 
-TEST(WineFaults, EachEndsWithItsNoticeAndLeavesTheBackupOrWhatYesAllowed) {
-  for (const WineFault& c : kWineFaults) {
-    SCOPED_TRACE(c.what);
-    GameFolder game;
-    game.AddFile("英雄联盟卸载.exe");
-    Fill(game, c.before);
-    ASSERT_EQ(Left(game), c.before);
-    if (c.readOnly)
-      SetFileAttributesA((game.Path() + "\\" + c.readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
-    std::optional<HeldOpen> held;
-    if (c.held) {
-      held.emplace(game.Path() + "\\" + c.held, kNoDeleteSharing);
-      ASSERT_TRUE(held->Held()) << c.held;
-    }
-    InstallSourceEntry entry(game.Path());
-    Process app = StartKestrova();
-    HWND window = WaitForMainWindow(app);
-    ASSERT_TRUE(window);
+void PrintTo(const WineFault& c, std::ostream* out) { *out << c.what; }
 
-    ASSERT_TRUE(ClickButton(window, c.button));
-    for (const std::string& notice : c.notices)
-      EXPECT_EQ(AnswerNextNotice(app.Id(), notice == kAsked ? IDYES : IDOK), notice);
+class WineFaults : public ::testing::TestWithParam<WineFault> {};
 
-    if (c.ends) {
-      EXPECT_EQ(app.WaitForExit(), 0u);
-    } else {
-      EXPECT_TRUE(StaysTrue([&] { return !FindNotice(app.Id()); }, Millis{300}));
-      EXPECT_TRUE(IsWindowVisible(window));
-      EXPECT_EQ(ButtonStates(window), c.buttons);
-    }
-    held.reset();
-    EXPECT_EQ(Left(game), c.after);
+// Proves each row ends with its notice and leaves the backup, or what the Yes allowed.
+TEST_P(WineFaults, EndsWithItsNoticeAndLeavesTheBackupOrWhatYesAllowed) {
+  const WineFault& c = GetParam();
+  GameFolder game;
+  game.AddFile("英雄联盟卸载.exe");
+  AddEntries(game, c.before);
+  ASSERT_EQ(Left(game), c.before);
+  if (c.readOnly)
+    SetFileAttributesA((game.Path() + "\\" + c.readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
+  std::optional<HeldOpen> held;
+  if (c.held) {
+    held.emplace(game.Path() + "\\" + c.held, kNoDeleteSharing);
+    ASSERT_TRUE(held->Held()) << c.held;
   }
+  InstallSourceEntry entry(game.Path());
+  Process app = StartKestrova();
+  HWND window = WaitForMainWindow(app);
+  ASSERT_TRUE(window);
+
+  ASSERT_TRUE(ClickButton(window, c.button));
+  for (const std::string& notice : c.notices)
+    EXPECT_EQ(AnswerNextNotice(app.Id(), notice == kAsked ? IDYES : IDOK), notice);
+
+  if (c.ends) {
+    EXPECT_EQ(app.WaitForExit(), 0u);
+  } else {
+    EXPECT_TRUE(StaysTrue([&] { return !FindNotice(app.Id()); }, Millis{300}));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(ButtonStates(window), c.buttons);
+  }
+  held.reset();
+  EXPECT_EQ(Left(game), c.after);
 }
+
+INSTANTIATE_TEST_SUITE_P(Wine, WineFaults, ::testing::ValuesIn(kWineFaults),
+                         RowName<WineFault>);
 
 }  // namespace
 }  // namespace e2e

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/shared_facts.h"
+
 namespace e2e {
 
 namespace {
@@ -11,9 +13,6 @@ namespace {
 constexpr Millis kPollInterval{10};
 constexpr char kNoticeClass[] = "#32770";
 constexpr char kNoticeCaption[] = "信息：";
-constexpr char kUninstallParent[] =
-    "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-constexpr char kGameEntry[] = "英雄联盟";
 
 std::string ClassOf(HWND window) {
   char name[256] = {};
@@ -121,34 +120,6 @@ INPUT MouseInput(POINT at, DWORD button) {
   return input;
 }
 
-// Paints a fresh width × height bitmap with `paint` and answers its pixels as 32-bit values.
-std::vector<DWORD> PaintedPixels(int width, int height, const std::function<void(HDC)>& paint) {
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  paint(memory);
-  SelectObject(memory, old);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
-  GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
-// What the screen shows in `rect`.
-std::vector<DWORD> ScreenPixels(const RECT& rect) {
-  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  return PaintedPixels(width, height, [&](HDC memory) {
-    HDC screen = GetDC(nullptr);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-  });
-}
-
 // `icon` at its own size over the dialog colour, as a message box shows it in a `rect` as big.
 std::vector<DWORD> IconPixels(HICON icon, const RECT& rect) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
@@ -169,6 +140,34 @@ HWND IconControlOf(HWND box) {
 }
 
 }  // namespace
+
+// ---- Pixels ----
+
+Pixels PaintedPixels(int width, int height, const std::function<void(HDC)>& paint) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  paint(memory);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  Pixels pixels(static_cast<size_t>(width) * height);
+  GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+Pixels ScreenPixels(const RECT& rect) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  return PaintedPixels(width, height, [&](HDC memory) {
+    HDC screen = GetDC(nullptr);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+  });
+}
 
 // ---- Waiting ----
 
@@ -258,8 +257,12 @@ bool StartUnixCommand(std::string commandLine, const std::string& folder) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &started) != 0;
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.c_str(), &startup, &started))
+    return false;
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return true;
 }
 
 // ---- Windows and controls ----
@@ -372,7 +375,7 @@ UINT NoticeIcon(HWND box, Millis deadline) {
   WaitUntil(
       [&] {
         BringToFront(box);
-        const std::vector<DWORD> shown = ScreenPixels(place);
+        const Pixels shown = ScreenPixels(place);
         for (const Candidate& c : kCandidates) {
           if (IconPixels(LoadIconA(nullptr, c.icon), place) == shown) found = c.style;
         }
@@ -437,10 +440,10 @@ std::vector<std::string> GameFolder::Listing() const {
 // them from Wine one WOW6432Node deeper, where no open finds them.
 InstallSourceEntry::InstallSourceEntry(const std::string& value, DWORD type) {
   HKEY parent = nullptr, key = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallParent, 0, nullptr, 0, KEY_CREATE_SUB_KEY,
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, facts::kUninstallParent.c_str(), 0, nullptr, 0, KEY_CREATE_SUB_KEY,
                       nullptr, &parent, nullptr) != ERROR_SUCCESS)
     return;
-  if (RegCreateKeyExA(parent, kGameEntry, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
+  if (RegCreateKeyExA(parent, facts::kGameEntry.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
       ERROR_SUCCESS) {
     written_ = RegSetValueExA(key, "InstallSource", 0, type,
                               reinterpret_cast<const BYTE*>(value.c_str()),
@@ -451,7 +454,7 @@ InstallSourceEntry::InstallSourceEntry(const std::string& value, DWORD type) {
 }
 
 InstallSourceEntry::~InstallSourceEntry() {
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kUninstallParent) + "\\" + kGameEntry).c_str());
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str());
 }
 
 NamedSleeper::NamedSleeper(const std::string& exeName)

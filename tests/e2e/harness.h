@@ -87,6 +87,15 @@ HWND FocusOf(HWND window);
 /// Describes a window for failure messages: class, caption, rectangle, visible and enabled state.
 std::string Describe(HWND window);
 
+// ---- Pixels ----
+
+using Pixels = std::vector<DWORD>;  // 32-bit values, row by row from the top
+
+/// Paints a fresh width × height bitmap, as the screen's, with `paint` and answers its pixels.
+Pixels PaintedPixels(int width, int height, const std::function<void(HDC)>& paint);
+/// What the screen shows in `rect` now.
+Pixels ScreenPixels(const RECT& rect);
+
 // ---- Real input ----
 
 /// Makes `window` the foreground window, so that keyboard input reaches it.

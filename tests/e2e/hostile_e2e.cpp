@@ -10,6 +10,7 @@
 
 #include "app/texts.h"
 #include "tests/e2e/fault_steps.h"
+#include "tests/e2e/folder_dialog.h"
 
 namespace e2e {
 namespace {
@@ -27,26 +28,15 @@ constexpr const char* kLabelSuffix = texts::kPathLabelSuffix;
 constexpr DWORD kRegQword = 11;
 constexpr size_t kMaxValueBytes = 65535;
 
-// The folder dialog's tree: how the picker is told from the notices.
-constexpr int kFolderTreeId = 0x3741;
-
-HWND WaitForPicker(DWORD pid) {
-  HWND picker = nullptr;
-  WaitUntil([&] {
-    for (HWND window : VisibleWindowsOf(pid))
-      if (GetDlgItem(window, kFolderTreeId)) picker = window;
-    return picker != nullptr;
-  });
-  return picker;
-}
-
 // ---- Values that are no install folder: the picker opens ----
 
 struct RejectedValue {
-  const char* what;
+  const char* name;  // the case's name, also what it is
   DWORD type;
   std::string bytes;
 };
+
+void PrintTo(const RejectedValue& c, std::ostream* out) { *out << c.name; }
 
 const RejectedValue kRejected[] = {
     {"REG_NONE", REG_NONE, "C:\\\0"s},
@@ -57,30 +47,34 @@ const RejectedValue kRejected[] = {
     {"REG_MULTI_SZ", REG_MULTI_SZ, "C:\\\0D:\\\0\0"s},
     {"REG_RESOURCE_LIST", REG_RESOURCE_LIST, "C:\\\0"s},
     {"REG_QWORD", kRegQword, "C:\\\0\0\0\0\0"s},
-    {"REG_SZ of 0 bytes", REG_SZ, ""},
-    {"REG_SZ of 1 byte, a NUL", REG_SZ, "\0"s},
-    {"REG_EXPAND_SZ of 1 byte, a NUL", REG_EXPAND_SZ, "\0"s},
+    {"REG_SZ_of_0_bytes", REG_SZ, ""},
+    {"REG_SZ_of_1_byte_a_NUL", REG_SZ, "\0"s},
+    {"REG_EXPAND_SZ_of_1_byte_a_NUL", REG_EXPAND_SZ, "\0"s},
 };
+
+class RejectedValues : public ::testing::TestWithParam<RejectedValue> {};
 
 // Proves a value of any other type, or an empty one, is no install folder: the picker opens,
 // and cancelling it ends the program after the notice.
-TEST(HostileRegistry, ValuesThatAreNoTextOpenThePicker) {
-  for (const RejectedValue& c : kRejected) {
-    SCOPED_TRACE(c.what);
-    InstallSourceEntry entry("");
-    ASSERT_TRUE(OverwriteInstallSource(c.type, c.bytes));
-    Process app = StartKestrova();
-    HWND picker = WaitForPicker(app.Id());
-    ASSERT_TRUE(picker) << "no folder dialog";
-    PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(AnswerNextNotice(app.Id()), kWrongFolder);
-    EXPECT_EQ(app.WaitForExit(), 0u);
-  }
+TEST_P(RejectedValues, OpenThePicker) {
+  const RejectedValue& c = GetParam();
+  InstallSourceEntry entry("");
+  ASSERT_TRUE(OverwriteInstallSource(c.type, c.bytes));
+  Process app = StartKestrova();
+  HWND picker = WaitForFolderDialog(app.Id());
+  ASSERT_TRUE(picker) << "no folder dialog";
+  PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(AnswerNextNotice(app.Id()), kWrongFolder);
+  EXPECT_EQ(app.WaitForExit(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileRegistry, RejectedValues, ::testing::ValuesIn(kRejected),
+                         RowName<RejectedValue>);
 
 // ---- Values that are taken as they stand ----
 
 struct TakenValue {
+  const char* name;
   const char* what;
   const char* folder;  // the install folder, below the temporary game folder ("" itself)
   DWORD type;
@@ -96,19 +90,19 @@ std::string Itself(const std::string& folder) { return folder; }
 std::string WithNul(const std::string& folder) { return folder + '\0'; }
 
 const TakenValue kTaken[] = {
-    {"REG_SZ without its NUL", "", REG_SZ, Itself, Itself},
-    {"65,535 bytes: the path, its NUL and padding after it", "", REG_SZ,
+    {"NoNul", "REG_SZ without its NUL", "", REG_SZ, Itself, Itself},
+    {"PaddedTo65535Bytes", "65,535 bytes: the path, its NUL and padding after it", "", REG_SZ,
      [](const std::string& f) { return (f + '\0').append(kMaxValueBytes - f.size() - 1, 'p'); },
      Itself},
-    {"a trailing backslash", "", REG_SZ,
+    {"TrailingBackslash", "a trailing backslash", "", REG_SZ,
      [](const std::string& f) { return WithNul(f + "\\"); },
      [](const std::string& f) { return f + "\\"; }},
-    {"an ampersand", "A&B", REG_SZ, WithNul, Itself},
-    {"乗, whose second byte is 0x5C", "乗", REG_SZ, WithNul, Itself},
-    {"乗 at the end, then a trailing backslash", "英雄乗", REG_SZ,
+    {"Ampersand", "an ampersand", "A&B", REG_SZ, WithNul, Itself},
+    {"SecondByte5C", "乗, whose second byte is 0x5C", "乗", REG_SZ, WithNul, Itself},
+    {"SecondByte5CThenBackslash", "乗 at the end, then a trailing backslash", "英雄乗", REG_SZ,
      [](const std::string& f) { return WithNul(f + "\\"); },
      [](const std::string& f) { return f + "\\"; }, "英雄\\"},
-    {"REG_EXPAND_SZ with a variable", "", REG_EXPAND_SZ,
+    {"ExpandedVariable", "REG_EXPAND_SZ with a variable", "", REG_EXPAND_SZ,
      [](const std::string& f) { return WithNul("%KESTROVA_GAME%" + f.substr(2)); }, Itself},
 };
 
@@ -132,39 +126,43 @@ void FillCross(const GameFolder& game, const std::string& folder) {
   game.AddFile(in + "Cross\\sub\\b.dll", "new-b");
 }
 
+void PrintTo(const TakenValue& c, std::ostream* out) { *out << c.what; }
+
+class TakenValues : public ::testing::TestWithParam<TakenValue> {};
+
 // Proves each such value is the install folder exactly as stored (up to its first NUL), and that
 // 优化 and then 还原 work on it, give Cross back byte for byte and make nothing beside it.
-TEST(HostileRegistry, TextValuesAreTakenAsTheyStandAndSwitchBothWays) {
-  for (const TakenValue& c : kTaken) {
-    SCOPED_TRACE(c.what);
-    GameFolder game;
-    const std::string folder = *c.folder ? game.Path() + "\\" + c.folder : game.Path();
-    FillCross(game, c.folder);
-    SetEnvironmentVariableA("KESTROVA_GAME", folder.substr(0, 2).c_str());  // the drive
-    InstallSourceEntry entry("");
-    ASSERT_TRUE(OverwriteInstallSource(c.type, c.value(folder)));
-    Process app = StartKestrova();
-    HWND window = WaitForMainWindow(app);
-    ASSERT_TRUE(window);
-    EXPECT_EQ(TextOf(ControlOf(window, ids::标签1)),
-              "游戏路径：" + c.label(folder) + kLabelSuffix);
-    EXPECT_EQ(ButtonStates(window), "优化 on, 还原 off");
+TEST_P(TakenValues, AsTheyStandAndSwitchBothWays) {
+  const TakenValue& c = GetParam();
+  GameFolder game;
+  const std::string folder = *c.folder ? game.Path() + "\\" + c.folder : game.Path();
+  FillCross(game, c.folder);
+  ScopedVariable drive("KESTROVA_GAME", folder.substr(0, 2));
+  InstallSourceEntry entry("");
+  ASSERT_TRUE(OverwriteInstallSource(c.type, c.value(folder)));
+  Process app = StartKestrova();
+  HWND window = WaitForMainWindow(app);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(TextOf(ControlOf(window, ids::标签1)), "游戏路径：" + c.label(folder) + kLabelSuffix);
+  EXPECT_EQ(ButtonStates(window), "优化 on, 还原 off");
 
-    ASSERT_TRUE(ClickButton(window, ids::按钮1));
-    EXPECT_EQ(AnswerNextNotice(app.Id()), kOptimizeDone);
-    EXPECT_EQ(ContentsOf(game.Path()), Below(c.folder, kMovedAside, c.stray));
-    ASSERT_TRUE(ClickButton(window, ids::按钮2));
-    EXPECT_EQ(AnswerNextNotice(app.Id()), kRestoreDone);
-    EXPECT_EQ(ContentsOf(game.Path()), Below(c.folder, kCross, c.stray));
-    EXPECT_EQ(ButtonStates(window), "优化 on, 还原 off");
-  }
-  SetEnvironmentVariableA("KESTROVA_GAME", nullptr);
+  ASSERT_TRUE(ClickButton(window, ids::按钮1));
+  EXPECT_EQ(AnswerNextNotice(app.Id()), kOptimizeDone);
+  EXPECT_EQ(ContentsOf(game.Path()), Below(c.folder, kMovedAside, c.stray));
+  ASSERT_TRUE(ClickButton(window, ids::按钮2));
+  EXPECT_EQ(AnswerNextNotice(app.Id()), kRestoreDone);
+  EXPECT_EQ(ContentsOf(game.Path()), Below(c.folder, kCross, c.stray));
+  EXPECT_EQ(ButtonStates(window), "优化 on, 还原 off");
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileRegistry, TakenValues, ::testing::ValuesIn(kTaken),
+                         RowName<TakenValue>);
 
 
 // ---- Values that name no usable folder ----
 
 struct BrokenValue {
+  const char* name;
   const char* what;
   DWORD type;
   std::string (*value)(const std::string& game);
@@ -175,14 +173,15 @@ struct BrokenValue {
 const std::string kLongVariable(230, 'L');
 
 const BrokenValue kBroken[] = {
-    {"REG_EXPAND_SZ expanding past 260 characters", REG_EXPAND_SZ,
+    {"ExpandsPast260Characters", "REG_EXPAND_SZ expanding past 260 characters", REG_EXPAND_SZ,
      [](const std::string& g) { return WithNul(g + "\\%KESTROVA_LONG%"); },
      [](const std::string& g) { return g + "\\" + kLongVariable; }, {}},
-    {"REG_EXPAND_SZ naming an undefined variable: kept as it stands", REG_EXPAND_SZ,
+    {"UndefinedVariable", "REG_EXPAND_SZ naming an undefined variable: kept as it stands",
+     REG_EXPAND_SZ,
      [](const std::string& g) { return WithNul(g + "\\%KESTROVA_UNDEFINED%"); },
      [](const std::string& g) { return g + "\\%KESTROVA_UNDEFINED%"; },
      {"%KESTROVA_UNDEFINED%\\", "%KESTROVA_UNDEFINED%\\Cross\\"}},
-    {"65,535 bytes without a NUL", REG_SZ,
+    {"65535BytesWithoutANul", "65,535 bytes without a NUL", REG_SZ,
      [](const std::string& g) { return (g + "\\").append(kMaxValueBytes - g.size() - 1, 'q'); },
      [](const std::string& g) { return (g + "\\").append(kMaxValueBytes - g.size() - 1, 'q'); },
      {}},
@@ -191,30 +190,34 @@ const BrokenValue kBroken[] = {
 const Lines kBoth = {"Cross111\\", "Cross111\\old.dll=old", "Cross\\", "Cross\\a.dll=new-a",
                      "Cross\\sub\\", "Cross\\sub\\b.dll=new-b"};
 
+void PrintTo(const BrokenValue& c, std::ostream* out) { *out << c.what; }
+
+class UnusableValues : public ::testing::TestWithParam<BrokenValue> {};
+
 // Proves a value that names no usable folder is shown as it stands, leaves both buttons off, and
 // touches nothing of the game's own Cross and Cross111.
-TEST(HostileRegistry, UnusablePathsLeaveBothButtonsOffAndTouchNothing) {
-  SetEnvironmentVariableA("KESTROVA_LONG", kLongVariable.c_str());
-  for (const BrokenValue& c : kBroken) {
-    SCOPED_TRACE(c.what);
-    GameFolder game;
-    FillCross(game, "");
-    game.AddFile("Cross111\\old.dll", "old");
-    InstallSourceEntry entry("");
-    ASSERT_TRUE(OverwriteInstallSource(c.type, c.value(game.Path())));
-    Process app = StartKestrova();
-    HWND window = WaitForMainWindow(app);
-    ASSERT_TRUE(window);
-    EXPECT_EQ(TextOf(ControlOf(window, ids::标签1)),
-              "游戏路径：" + c.label(game.Path()) + kLabelSuffix);
-    EXPECT_EQ(ButtonStates(window), "优化 off, 还原 off");
-    Lines expected = kBoth;
-    expected.insert(expected.end(), c.made.begin(), c.made.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(ContentsOf(game.Path()), expected);
-  }
-  SetEnvironmentVariableA("KESTROVA_LONG", nullptr);
+TEST_P(UnusableValues, LeaveBothButtonsOffAndTouchNothing) {
+  const BrokenValue& c = GetParam();
+  ScopedVariable longVariable("KESTROVA_LONG", kLongVariable);
+  GameFolder game;
+  FillCross(game, "");
+  game.AddFile("Cross111\\old.dll", "old");
+  InstallSourceEntry entry("");
+  ASSERT_TRUE(OverwriteInstallSource(c.type, c.value(game.Path())));
+  Process app = StartKestrova();
+  HWND window = WaitForMainWindow(app);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(TextOf(ControlOf(window, ids::标签1)),
+            "游戏路径：" + c.label(game.Path()) + kLabelSuffix);
+  EXPECT_EQ(ButtonStates(window), "优化 off, 还原 off");
+  Lines expected = kBoth;
+  expected.insert(expected.end(), c.made.begin(), c.made.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ContentsOf(game.Path()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileRegistry, UnusableValues, ::testing::ValuesIn(kBroken),
+                         RowName<BrokenValue>);
 
 // ---- Paths ----
 

@@ -3,16 +3,19 @@
 // holding what can't be removed, a folder link, and the typical run from start to close.
 // Every file carries its own bytes, and each case compares the whole tree with them before and
 // after, so a lost or altered file of the backup shows.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/texts.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/fault_steps.h"
+#include "tests/shared_facts.h"
 
 namespace e2e {
 namespace {
 
-using Lines = std::vector<std::string>;
+using facts::Lines;
+using facts::Then;
 
 constexpr Millis kStaysOpenWatch{200};  // how long a window that must stay open is watched
 
@@ -32,11 +35,7 @@ Lines Tree(const GameFolder& game) {
 void Arrange(const GameFolder& game, const Lines& entries) {
   game.Remove("Cross");
   game.Remove("Cross111");
-  for (const std::string& entry : entries) {
-    const size_t equals = entry.find('=');
-    if (equals == std::string::npos) game.AddFolder(entry.substr(0, entry.size() - 1));
-    else game.AddFile(entry.substr(0, equals), entry.substr(equals + 1));
-  }
+  AddEntries(game, entries);
 }
 
 // ---- Clicks and notices ----
@@ -129,12 +128,6 @@ const Lines kMovedAside = {"Cross111\\", "Cross111\\a.dll=new a", "Cross111\\sub
 const Lines kBackupRestored = {"Cross\\", "Cross\\old.dll=old backup", "Cross\\sub\\",
                                "Cross\\sub\\deep.dll=deep backup"};
 
-Lines Both(const Lines& first, const Lines& second) {
-  Lines both = first;
-  both.insert(both.end(), second.begin(), second.end());
-  return both;
-}
-
 const Notice kAlreadyOptimized = {texts::kAlreadyOptimized, IDOK};
 const Notice kOptimizeDone = {texts::kOptimizeDone, IDOK};
 const Notice kOptimizeFailed = {texts::kOptimizeFailed, IDOK};
@@ -146,55 +139,55 @@ const Notice kRestoreFailed = {texts::kRestoreFailed, IDOK};
 
 const Row kOptimizeRows[] = {
     {"CrossMissing", ids::按钮1, kFullBackup, nullptr, nullptr, {kAlreadyOptimized}, false, true,
-     true, Both(kFullBackup, {"Cross\\"})},
+     true, Then(kFullBackup, {"Cross\\"})},
     {"CrossMissingNoBackup", ids::按钮1, {}, nullptr, nullptr, {kAlreadyOptimized}, false, true,
      true, {"Cross\\"}},
-    {"CrossEmpty", ids::按钮1, Both(kFullBackup, {"Cross\\"}), nullptr, nullptr,
-     {kAlreadyOptimized}, false, true, true, Both(kFullBackup, {"Cross\\"})},
+    {"CrossEmpty", ids::按钮1, Then(kFullBackup, {"Cross\\"}), nullptr, nullptr,
+     {kAlreadyOptimized}, false, true, true, Then(kFullBackup, {"Cross\\"})},
     {"NoBackup", ids::按钮1, kFullCross, nullptr, nullptr, {kOptimizeDone}, false, false, true,
      kMovedAside},
-    {"EmptyBackupGoesWithoutAQuestion", ids::按钮1, Both({"Cross111\\"}, kFullCross), nullptr,
+    {"EmptyBackupGoesWithoutAQuestion", ids::按钮1, Then({"Cross111\\"}, kFullCross), nullptr,
      nullptr, {kOptimizeDone}, false, false, true, kMovedAside},
-    {"BackupAnsweredYes", ids::按钮1, Both(kFullBackup, kFullCross), nullptr, nullptr,
+    {"BackupAnsweredYes", ids::按钮1, Then(kFullBackup, kFullCross), nullptr, nullptr,
      {kAnswerYes, kOptimizeDone}, false, false, true, kMovedAside},
-    {"BackupAnsweredNo", ids::按钮1, Both(kFullBackup, kFullCross), nullptr, nullptr, {kAnswerNo},
-     false, true, true, Both(kFullBackup, kFullCross)},
+    {"BackupAnsweredNo", ids::按钮1, Then(kFullBackup, kFullCross), nullptr, nullptr, {kAnswerNo},
+     false, true, true, Then(kFullBackup, kFullCross)},
     // Wine lets the question be closed (IDCANCEL, answer code 1): not a Yes either.
-    {"BackupQuestionClosed", ids::按钮1, Both(kFullBackup, kFullCross), nullptr, nullptr,
-     {{texts::kOverwriteBackup, IDCANCEL}}, false, true, true, Both(kFullBackup, kFullCross)},
-    {"BackupIsAFile", ids::按钮1, Both({"Cross111=a file"}, kFullCross), nullptr, nullptr,
-     {kOptimizeFailed}, false, true, true, Both({"Cross111=a file"}, kFullCross)},
+    {"BackupQuestionClosed", ids::按钮1, Then(kFullBackup, kFullCross), nullptr, nullptr,
+     {{texts::kOverwriteBackup, IDCANCEL}}, false, true, true, Then(kFullBackup, kFullCross)},
+    {"BackupIsAFile", ids::按钮1, Then({"Cross111=a file"}, kFullCross), nullptr, nullptr,
+     {kOptimizeFailed}, false, true, true, Then({"Cross111=a file"}, kFullCross)},
     // A file holds the name Cross: fails before the question, so no Yes can cost the backup.
-    {"CrossIsAFileWithBackup", ids::按钮1, Both(kFullBackup, {"Cross=a file"}), nullptr, nullptr,
-     {kOptimizeFailed}, false, true, true, Both(kFullBackup, {"Cross=a file"})},
+    {"CrossIsAFileWithBackup", ids::按钮1, Then(kFullBackup, {"Cross=a file"}), nullptr, nullptr,
+     {kOptimizeFailed}, false, true, true, Then(kFullBackup, {"Cross=a file"})},
     {"CrossHeldOpen", ids::按钮1, kFullCross, nullptr, "Cross", {kOptimizeFailed}, false, true, true,
      kFullCross},
-    {"CrossHeldOpenAfterYes", ids::按钮1, Both(kFullBackup, kFullCross), nullptr, "Cross",
+    {"CrossHeldOpenAfterYes", ids::按钮1, Then(kFullBackup, kFullCross), nullptr, "Cross",
      {kAnswerYes, kOptimizeFailed}, false, true, true, kFullCross},
     // What the deletion of the old backup could remove stays removed; Cross is untouched.
-    {"ReadOnlyFileInBackupAfterYes", ids::按钮1, Both(kFullBackup, kFullCross),
+    {"ReadOnlyFileInBackupAfterYes", ids::按钮1, Then(kFullBackup, kFullCross),
      "Cross111\\sub\\deep.dll", nullptr, {kAnswerYes, kOptimizeFailed}, false, true, true,
-     Both({"Cross111\\", "Cross111\\sub\\", "Cross111\\sub\\deep.dll=deep backup"}, kFullCross)},
+     Then({"Cross111\\", "Cross111\\sub\\", "Cross111\\sub\\deep.dll=deep backup"}, kFullCross)},
 };
 
 const Row kRestoreRows[] = {
     {"NoBackup", ids::按钮2, kFullCross, nullptr, nullptr, {kNoBackup}, false, true, true,
      kFullCross},
-    {"BackupIsAFile", ids::按钮2, Both({"Cross111=a file"}, kFullCross), nullptr, nullptr,
-     {kNoBackup}, false, true, true, Both({"Cross111=a file"}, kFullCross)},
-    {"CrossFull", ids::按钮2, Both(kFullBackup, kFullCross), nullptr, nullptr, {kRestoreDone}, false,
+    {"BackupIsAFile", ids::按钮2, Then({"Cross111=a file"}, kFullCross), nullptr, nullptr,
+     {kNoBackup}, false, true, true, Then({"Cross111=a file"}, kFullCross)},
+    {"CrossFull", ids::按钮2, Then(kFullBackup, kFullCross), nullptr, nullptr, {kRestoreDone}, false,
      true, false, kBackupRestored},
-    {"CrossEmpty", ids::按钮2, Both(kFullBackup, {"Cross\\"}), nullptr, nullptr, {kRestoreDone},
+    {"CrossEmpty", ids::按钮2, Then(kFullBackup, {"Cross\\"}), nullptr, nullptr, {kRestoreDone},
      false, true, false, kBackupRestored},
-    {"EmptyBackup", ids::按钮2, Both({"Cross111\\"}, kFullCross), nullptr, nullptr, {kRestoreDone},
+    {"EmptyBackup", ids::按钮2, Then({"Cross111\\"}, kFullCross), nullptr, nullptr, {kRestoreDone},
      false, true, false, {"Cross\\"}},
     {"CrossDeletedByHand", ids::按钮2, kFullBackup, nullptr, nullptr, {kRestoreFailed}, true, false,
      false, kFullBackup},
-    {"ReadOnlyFileInCross", ids::按钮2, Both(kFullBackup, kFullCross), "Cross\\sub\\b.dll", nullptr,
+    {"ReadOnlyFileInCross", ids::按钮2, Then(kFullBackup, kFullCross), "Cross\\sub\\b.dll", nullptr,
      {kRestoreFailed}, true, false, false,
-     Both(kFullBackup, {"Cross\\", "Cross\\sub\\", "Cross\\sub\\b.dll=new b"})},
+     Then(kFullBackup, {"Cross\\", "Cross\\sub\\", "Cross\\sub\\b.dll=new b"})},
     // Cross is deleted, then the rename fails: the backup keeps every file under its own name.
-    {"BackupHeldOpen", ids::按钮2, Both(kFullBackup, kFullCross), nullptr, "Cross111",
+    {"BackupHeldOpen", ids::按钮2, Then(kFullBackup, kFullCross), nullptr, "Cross111",
      {kRestoreFailed}, true, false, false, kFullBackup},
 };
 
@@ -210,12 +203,10 @@ TEST_P(SwitchRow, NoticesButtonsAndFolders) {
   Arrange(game_, row.before);
   if (row.readOnly)
     SetFileAttributesA((game_.Path() + "\\" + row.readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
-  HANDLE held = INVALID_HANDLE_VALUE;
+  std::optional<HeldOpen> held;
   if (row.heldOpen) {
-    held = CreateFileA((game_.Path() + "\\" + row.heldOpen).c_str(), GENERIC_READ,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    held.emplace(game_.Path() + "\\" + row.heldOpen, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(held->Held()) << row.heldOpen;
   }
   ASSERT_EQ(Tree(game_), row.before);
 
@@ -230,14 +221,12 @@ TEST_P(SwitchRow, NoticesButtonsAndFolders) {
     EXPECT_EQ(IsWindowEnabled(ControlOf(main, ids::按钮1)) != 0, row.optimizeEnabled);
     EXPECT_EQ(IsWindowEnabled(ControlOf(main, ids::按钮2)) != 0, row.restoreEnabled);
   }
-  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  held.reset();
   EXPECT_EQ(Tree(game_), row.after);
 }
 
-std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Optimize, SwitchRow, ::testing::ValuesIn(kOptimizeRows), RowName);
-INSTANTIATE_TEST_SUITE_P(Restore, SwitchRow, ::testing::ValuesIn(kRestoreRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Optimize, SwitchRow, ::testing::ValuesIn(kOptimizeRows), RowName<Row>);
+INSTANTIATE_TEST_SUITE_P(Restore, SwitchRow, ::testing::ValuesIn(kRestoreRows), RowName<Row>);
 
 // ---- Game clients, links, clicks under a notice ----
 
@@ -271,7 +260,7 @@ TEST_F(Switch, RestoreLeavesTheTargetOfAFolderLinkInCrossIntact) {
   HWND main = StartApp();
   ASSERT_TRUE(main);
   const DWORD pid = apps_.front().Id();
-  Arrange(game_, Both(kFullBackup, kFullCross));
+  Arrange(game_, Then(kFullBackup, kFullCross));
   const std::string outside = game_.Path() + "\\..\\outside";
   game_.AddFile("..\\outside\\keep.txt", "keep");
   game_.AddFile("..\\outside\\deeper\\keep2.txt", "keep too");
@@ -314,7 +303,7 @@ bool MoveAside(HWND box, HWND main) {
 // disabled, no second notice opens, no folder changes; and that the same click works once the
 // notice is gone.
 TEST_F(Switch, ClicksWhileANoticeIsOpenDoNothing) {
-  Arrange(game_, Both(kFullBackup, kFullCross));
+  Arrange(game_, Then(kFullBackup, kFullCross));
   HWND main = StartApp();
   ASSERT_TRUE(main);
   const DWORD pid = apps_.front().Id();

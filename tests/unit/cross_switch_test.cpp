@@ -57,16 +57,23 @@ struct Scene {
     std::sort(listing.begin(), listing.end());
     return listing;
   }
-  // The calls on Cross and Cross111 themselves, with paths relative to the game folder; the
-  // work inside a folder being deleted is left out.
-  Lines FolderCalls() const {
+  // The calls that make, move or remove Cross and Cross111 themselves, in order, with paths
+  // relative to the game folder. Queries are left out (what they answer shows in the outcome),
+  // and so is the work inside a folder being deleted.
+  Lines FolderChanges() const {
     Lines kept;
     for (std::string call : files.calls) {
+      if (IsQuery(call)) continue;
       for (auto at = call.find(kInGame); at != std::string::npos; at = call.find(kInGame))
         call.erase(at, kInGame.size());
       if (!GoesInside(call, "Cross\\") && !GoesInside(call, "Cross111\\")) kept.push_back(call);
     }
     return kept;
+  }
+  static bool IsQuery(const std::string& call) {
+    for (const char* query : {"PathFileExists ", "PathIsDirectory", "FindFiles "})
+      if (call.rfind(query, 0) == 0) return true;
+    return false;
   }
   static bool GoesInside(const std::string& call, const std::string& folder) {
     const std::string::size_type at = call.find(folder);
@@ -92,7 +99,7 @@ struct OptimizeCase {
   int answer;            // the MessageBoxA result for the question, when it is asked
   bool renameFails;
   Lines events;
-  Lines folderCalls;
+  Lines changes;  // FolderChanges()
   Lines after;
 };
 
@@ -108,50 +115,41 @@ const Lines kOptimized = {"SetControlDisabled 按钮2 false", "SetControlDisable
                           "notice 64 优化成功！"};
 const Lines kAlreadyOptimized = {"notice 48 Cross文件夹已优化，可能你已经删除过了。"};
 
-const Lines kMakeCross = {"PathIsDirectory Cross", "MakeSureDirectoryPathExists Cross\\",
-                          "PathIsDirectoryEmpty Cross"};
-const Lines kLookAtCross = {"PathIsDirectory Cross", "PathIsDirectoryEmpty Cross"};
-// Cross has entries; it is asked once more whether it is a folder before the backup is touched.
-const Lines kLookAtFullCross = Then(kLookAtCross, {"PathIsDirectory Cross"});
-const Lines kLookAtBoth = Then(kLookAtFullCross, {"PathIsDirectory Cross111",
-                                              "PathIsDirectoryEmpty Cross111"});
+const Lines kMakeCross = {"MakeSureDirectoryPathExists Cross\\"};
+const Lines kNoChange = {};
 const Lines kMoveAside = {"MoveFileTo Cross -> Cross111", "MakeSureDirectoryPathExists Cross\\"};
 const Lines kRemoveBackupAndMove = {"RemoveOneDirectory Cross111", "MoveFileTo Cross -> Cross111"};
 
 const OptimizeCase kOptimizeCases[] = {
-    {"Cross missing: an empty Cross is made, Cross111 is not looked at", kFullBackup, nullptr, 0,
+    {"Cross missing: an empty Cross is made, Cross111 stays", kFullBackup, nullptr, 0,
      false, kAlreadyOptimized, kMakeCross, Then(kFullBackup, {"Cross\\"})},
     {"Cross missing, no Cross111", {}, nullptr, 0, false, kAlreadyOptimized, kMakeCross,
      {"Cross\\"}},
-    {"Cross empty: nothing changes, Cross111 is not looked at", Then(kFullBackup, {"Cross\\"}),
-     nullptr, 0, false, kAlreadyOptimized, kLookAtCross, Then(kFullBackup, {"Cross\\"})},
+    {"Cross empty: nothing changes", Then(kFullBackup, {"Cross\\"}), nullptr, 0, false,
+     kAlreadyOptimized, kNoChange, Then(kFullBackup, {"Cross\\"})},
     {"Cross full, no Cross111: moved aside", kFullCross, nullptr, 0, false, kOptimized,
-     Then(kLookAtFullCross, Then({"PathIsDirectory Cross111"}, kMoveAside)), kMovedAside},
+     kMoveAside, kMovedAside},
     {"Cross full, Cross111 empty: the empty backup goes without a question",
      Then({"Cross111\\"}, kFullCross), nullptr, 0, false, kOptimized,
-     Then(kLookAtBoth, Then({"RemoveOneDirectory Cross111"}, kMoveAside)), kMovedAside},
+     Then({"RemoveOneDirectory Cross111"}, kMoveAside), kMovedAside},
     {"Cross111 full, answer Yes (5): the old backup is replaced", kBoth, nullptr, kIdYes, false,
-     Then({kAsked}, kOptimized),
-     Then(kLookAtBoth, Then({"RemoveOneDirectory Cross111"}, kMoveAside)),
-     kMovedAside},
+     Then({kAsked}, kOptimized), Then({"RemoveOneDirectory Cross111"}, kMoveAside), kMovedAside},
     {"Cross111 full, answer No (6): nothing changes", kBoth, nullptr, kIdNo, false, {kAsked},
-     kLookAtBoth, kBoth},
+     kNoChange, kBoth},
     {"Cross111 full, the box failed (0): nothing changes", kBoth, nullptr, kBoxFailed, false,
-     {kAsked}, kLookAtBoth, kBoth},
+     {kAsked}, kNoChange, kBoth},
     {"Cross111 full, the box was closed (1): nothing changes", kBoth, nullptr, kIdCancel, false,
-     {kAsked}, kLookAtBoth, kBoth},
+     {kAsked}, kNoChange, kBoth},
     {"rename fails after Yes: the old backup stays deleted, Cross untouched", kBoth, nullptr,
-     kIdYes, true, {kAsked, kOptimizeFailed}, Then(kLookAtBoth, kRemoveBackupAndMove), kFullCross},
+     kIdYes, true, {kAsked, kOptimizeFailed}, kRemoveBackupAndMove, kFullCross},
     {"old backup only partly deleted: what it removed stays removed, Cross untouched", kBoth,
-     "Cross111\\kept.dll", kIdYes, false, {kAsked, kOptimizeFailed},
-     Then(kLookAtBoth, kRemoveBackupAndMove),
+     "Cross111\\kept.dll", kIdYes, false, {kAsked, kOptimizeFailed}, kRemoveBackupAndMove,
      Then({"Cross111\\", "Cross111\\kept.dll"}, kFullCross)},
     {"a file named Cross, Cross111 full: fails before the question, the backup stays",
-     Then(kFullBackup, {"Cross"}), nullptr, kIdYes, false, {kOptimizeFailed},
-     Then(kMakeCross, {"PathIsDirectory Cross"}), Then({"Cross"}, kFullBackup)},
+     Then(kFullBackup, {"Cross"}), nullptr, kIdYes, false, {kOptimizeFailed}, kMakeCross,
+     Then({"Cross"}, kFullBackup)},
     {"a file named Cross111: the rename fails, nothing changes", Then({"Cross111"}, kFullCross),
-     nullptr, 0, false, {kOptimizeFailed},
-     Then(kLookAtFullCross, {"PathIsDirectory Cross111", "MoveFileTo Cross -> Cross111"}),
+     nullptr, 0, false, {kOptimizeFailed}, {"MoveFileTo Cross -> Cross111"},
      Then({"Cross111"}, kFullCross)},
 };
 
@@ -165,7 +163,7 @@ TEST(HandleOptimizeClick, EachFolderStateAndAnswer) {
     scene.cross.HandleOptimizeClick();
 
     EXPECT_EQ(scene.window.calls, c.events);
-    EXPECT_EQ(scene.FolderCalls(), c.folderCalls);
+    EXPECT_EQ(scene.FolderChanges(), c.changes);
     EXPECT_EQ(scene.Listing(), c.after);
   }
 }
@@ -178,7 +176,7 @@ struct RestoreCase {
   const char* readOnly;
   bool renameFails;
   Lines events;
-  Lines folderCalls;
+  Lines changes;  // FolderChanges()
   Lines after;
 };
 
@@ -186,15 +184,15 @@ const Lines kRestored = {"SetControlDisabled 按钮2 true", "SetControlDisabled 
                          "notice 64 还原成功！"};
 const Lines kRestoreFailed = {"notice 16 还原失败！请重试。", "DestroyMainWindow"};
 const Lines kNoBackup = {"notice 48 备份文件夹不存在。"};
-const Lines kDeleteCross = {"PathIsDirectory Cross111", "RemoveOneDirectory Cross"};
+const Lines kDeleteCross = {"RemoveOneDirectory Cross"};
 const Lines kDeleteAndRename = Then(kDeleteCross, {"MoveFileTo Cross111 -> Cross"});
 const Lines kBackupBack = {"Cross\\", "Cross\\old.dll"};
 
 const RestoreCase kRestoreCases[] = {
-    {"no Cross111: nothing changes, Cross is not looked at", kFullCross, nullptr, false,
-     kNoBackup, {"PathIsDirectory Cross111"}, kFullCross},
+    {"no Cross111: nothing changes", kFullCross, nullptr, false, kNoBackup, kNoChange,
+     kFullCross},
     {"a file named Cross111 counts as none", Then({"Cross111"}, kFullCross), nullptr, false,
-     kNoBackup, {"PathIsDirectory Cross111"}, Then({"Cross111"}, kFullCross)},
+     kNoBackup, kNoChange, Then({"Cross111"}, kFullCross)},
     {"Cross full: replaced by the backup", kBoth, nullptr, false, kRestored, kDeleteAndRename,
      kBackupBack},
     {"Cross empty", Then(kFullBackup, {"Cross\\"}), nullptr, false, kRestored, kDeleteAndRename,
@@ -219,7 +217,7 @@ TEST(HandleRestoreClick, EachFolderStateAndFailure) {
     scene.cross.HandleRestoreClick();
 
     EXPECT_EQ(scene.window.calls, c.events);
-    EXPECT_EQ(scene.FolderCalls(), c.folderCalls);
+    EXPECT_EQ(scene.FolderChanges(), c.changes);
     EXPECT_EQ(scene.Listing(), c.after);
   }
 }

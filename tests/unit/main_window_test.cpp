@@ -1,4 +1,6 @@
-// The main window's place, controls and closing mark.
+// The main window's logic: the centring arithmetic for screens no test display has, the closing
+// mark, the routing of clicks and the label writes. The places, texts and ids of the window and
+// its controls are proved on the real window (tests/e2e/shell_e2e.cpp).
 
 #include "ui/main_window.h"
 
@@ -12,6 +14,7 @@
 
 namespace {
 
+// Narrow screens and odd differences, which no test display has.
 TEST(CenteredOrigin, CentresOnThePrimaryScreenTruncatingTowardZero) {
   const struct { int screen, size, origin; } kCases[] = {
       {1920, 380, 770}, {1080, 277, 401}, {1366, 380, 493}, {768, 277, 245},
@@ -21,48 +24,6 @@ TEST(CenteredOrigin, CentresOnThePrimaryScreenTruncatingTowardZero) {
   };
   for (const auto& c : kCases)
     EXPECT_EQ(ui::CenteredOrigin(c.screen, c.size), c.origin) << c.screen << " " << c.size;
-}
-
-TEST(MainWindow, CreatesTheWindowAndItsControlsAtTheirPlaces) {
-  std::vector<std::string> log;
-  FakeGui gui(log);
-  gui.screenWidth = 1366;
-  gui.screenHeight = 768;
-  ui::MainWindow window(gui, {});
-  ASSERT_TRUE(window.Create());
-
-  EXPECT_STREQ(gui.windowLayout.caption, "Kestrova");
-  EXPECT_EQ(gui.windowLayout.x, 493);
-  EXPECT_EQ(gui.windowLayout.y, 245);
-  EXPECT_EQ(gui.windowLayout.width, 380);
-  EXPECT_EQ(gui.windowLayout.height, 277);
-
-  const struct {
-    int id;
-    platform::ControlKind kind;
-    std::string text;
-    int x, y, width, height;
-  } kExpected[] = {
-      {101, platform::ControlKind::Label, "", 16, 8, 344, 40},
-      {102, platform::ControlKind::PushButton, "\xD3\xC5\xBB\xAF", 120, 56, 136, 32},  // 优化
-      {103, platform::ControlKind::PushButton, "\xBB\xB9\xD4\xAD", 120, 96, 136, 32},  // 还原
-      {104, platform::ControlKind::Label, texts::kExplanation, 16, 144, 344, 88},
-  };
-  ASSERT_EQ(gui.controls.size(), std::size(kExpected));
-  for (size_t i = 0; i < gui.controls.size(); ++i) {
-    const auto& got = gui.controls[i];
-    const auto& want = kExpected[i];
-    EXPECT_EQ(got.id, want.id);
-    EXPECT_EQ(got.kind, want.kind) << want.id;
-    EXPECT_EQ(gui.controlTexts[i], want.text) << want.id;
-    EXPECT_EQ(got.x, want.x);
-    EXPECT_EQ(got.y, want.y);
-    EXPECT_EQ(got.width, want.width);
-    EXPECT_EQ(got.height, want.height);
-    // IDOK and IDCANCEL would let Enter and Esc click a button.
-    EXPECT_NE(got.id, 1);
-    EXPECT_NE(got.id, 2);
-  }
 }
 
 TEST(MainWindow, ExplanationEndsWithTwoLineBreaksAndTheHomePage) {

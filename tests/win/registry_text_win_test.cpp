@@ -11,18 +11,16 @@
 #include "app/texts.h"
 #include "gamefolder/registry_text.h"
 #include "platform/win32/win32_platform.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-#define KESTROVA_UNINSTALL \
-  "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
-constexpr char kUninstallKey[] = KESTROVA_UNINSTALL "英雄联盟";
 // One level below an existing key: when a 32-bit program creates two new levels at once below
 // WOW6432Node, Wine puts them at Wow6432Node\WOW6432Node\..., where no open finds them.
 // "乗" is 0x81 0x5C: the second byte of the key's last character looks like a backslash.
-constexpr char kTestKey[] = KESTROVA_UNINSTALL "KestrovaTests乗";
+const std::string kTestKey = facts::kUninstallParent + "\\KestrovaTests乗";
 
 // Writes `bytes` exactly as given: a text value has a NUL only when the test puts one there.
 bool SetValue(const char* subkey, const char* name, DWORD type, const std::string& bytes) {
@@ -45,7 +43,7 @@ std::string EnvironmentVariable(const char* name) {
 
 class RealRegistryTest : public testing::Test {
  protected:
-  void TearDown() override { RegDeleteTreeA(HKEY_LOCAL_MACHINE, kTestKey); }
+  void TearDown() override { RegDeleteTreeA(HKEY_LOCAL_MACHINE, kTestKey.c_str()); }
 
   std::string Read(const std::string& path) {
     return ReadRegistryText(*registry_, platform::RegistryRoot::LocalMachine, path);
@@ -78,17 +76,18 @@ TEST_F(RealRegistryTest, ReadsTextValuesAndNothingElse) {
       {"binary", REG_BINARY, "D:\\A", ""},
   };
   for (const auto& c : kCases) {
-    ASSERT_TRUE(SetValue(kTestKey, c.name, c.type, c.stored)) << c.name;
-    EXPECT_EQ(Read(std::string(kTestKey) + "\\" + c.name), c.expected) << c.name;
+    ASSERT_TRUE(SetValue(kTestKey.c_str(), c.name, c.type, c.stored)) << c.name;
+    EXPECT_EQ(Read(kTestKey + "\\" + c.name), c.expected) << c.name;
   }
-  EXPECT_EQ(Read(std::string(kTestKey) + "\\no such value"), "");
-  EXPECT_EQ(Read(std::string(kTestKey) + "乗\\InstallSource"), "");  // no such key
+  EXPECT_EQ(Read(kTestKey + "\\no such value"), "");
+  EXPECT_EQ(Read(kTestKey + "乗\\InstallSource"), "");  // no such key
 }
 
 TEST_F(RealRegistryTest, ReadsTheGamesUninstallEntry) {
-  ASSERT_TRUE(SetValue(kUninstallKey, "InstallSource", REG_SZ, "D:\\Games\\英雄联盟\0"s));
+  ASSERT_TRUE(
+      SetValue(facts::kUninstallKey.c_str(), "InstallSource", REG_SZ, "D:\\Games\\英雄联盟\0"s));
   EXPECT_EQ(Read(texts::kInstallSourcePath), "D:\\Games\\英雄联盟");
-  RegDeleteTreeA(HKEY_LOCAL_MACHINE, kUninstallKey);
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str());
   EXPECT_EQ(Read(texts::kInstallSourcePath), "");
 }
 
