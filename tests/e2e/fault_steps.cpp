@@ -38,7 +38,8 @@ std::string ButtonStates(HWND window) {
 
 bool OverwriteInstallSource(DWORD type, const std::string& bytes) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str(), 0, KEY_SET_VALUE, &key) !=
+      ERROR_SUCCESS)
     return false;
   const bool written =
       RegSetValueExA(key, "InstallSource", 0, type, reinterpret_cast<const BYTE*>(bytes.data()),

@@ -440,11 +440,11 @@ std::vector<std::string> GameFolder::Listing() const {
 // them from Wine one WOW6432Node deeper, where no open finds them.
 InstallSourceEntry::InstallSourceEntry(const std::string& value, DWORD type) {
   HKEY parent = nullptr, key = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, facts::kUninstallParent.c_str(), 0, nullptr, 0, KEY_CREATE_SUB_KEY,
-                      nullptr, &parent, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, facts::kUninstallParent.c_str(), 0, nullptr, 0,
+                      KEY_CREATE_SUB_KEY, nullptr, &parent, nullptr) != ERROR_SUCCESS)
     return;
-  if (RegCreateKeyExA(parent, facts::kGameEntry.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
-      ERROR_SUCCESS) {
+  if (RegCreateKeyExA(parent, facts::kGameEntry.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &key, nullptr) == ERROR_SUCCESS) {
     written_ = RegSetValueExA(key, "InstallSource", 0, type,
                               reinterpret_cast<const BYTE*>(value.c_str()),
                               static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;

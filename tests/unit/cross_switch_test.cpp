@@ -43,7 +43,8 @@ struct Scene {
       const ShownBox& box = boxes.shown.back();
       EXPECT_EQ(box.caption, "信息：");
       EXPECT_EQ(box.owner, nullptr);
-      window.calls.push_back("notice " + std::to_string(box.style & ~platform::kMbTaskModal) + " " + box.text);
+      const unsigned style = box.style & ~platform::kMbTaskModal;
+      window.calls.push_back("notice " + std::to_string(style) + " " + box.text);
     };
   }
   ~Scene() { ReleaseGlobalTexts(); }

@@ -221,7 +221,8 @@ class FaultMatrix : public ::testing::Test {
     }
     f.boxes.whileShown = [&f] {
       const ShownBox& box = f.boxes.shown.back();
-      f.log.push_back("notice " + std::to_string(box.style & ~platform::kMbTaskModal) + " " + box.text);
+      const unsigned style = box.style & ~platform::kMbTaskModal;
+      f.log.push_back("notice " + std::to_string(style) + " " + box.text);
     };
     if (c.atStart) c.atStart(f);
   }
