@@ -10,6 +10,8 @@
 namespace platform {
 namespace {
 
+static_assert(kPrivateCloseMessage == WM_APP + 0x65);
+
 constexpr char kMainClass[] = "KestrovaMainWindow";
 constexpr char kLabelClass[] = "KestrovaLabel";
 constexpr UINT kLabelTextFormat = DT_LEFT | DT_WORDBREAK | DT_VCENTER | DT_NOCLIP;

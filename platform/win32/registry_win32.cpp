@@ -15,6 +15,9 @@ namespace platform {
 
 namespace {
 
+// The value types the logic reads are the system's own.
+static_assert(kRegSz == REG_SZ && kRegExpandSz == REG_EXPAND_SZ);
+
 class Win32Registry : public Registry {
  public:
   long OpenKey(RegistryRoot /*root*/, const std::string& subkey, KeyHandle* key) override {

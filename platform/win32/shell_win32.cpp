@@ -9,6 +9,10 @@ namespace platform {
 
 namespace {
 
+// The flag and messages the logic passes to the dialog are the system's own.
+static_assert(kBifNewDialogStyle == BIF_NEWDIALOGSTYLE && kBffmInitialized == BFFM_INITIALIZED &&
+              kBffmSetSelectionA == BFFM_SETSELECTIONA);
+
 // The callback of the dialog that is open on the GUI thread. The dialog's own application data
 // belongs to the caller, so the portable callback waits here rather than there.
 BrowseCallback openDialogCallback = nullptr;
