@@ -8,11 +8,6 @@ enable_language(RC)
 set(KESTROVA_WIN_LIBS kernel32 user32 gdi32 advapi32 shell32 shlwapi ole32)
 # Static runtime: the exe needs no MinGW DLL beside it.
 set(KESTROVA_STATIC_LINK -static -static-libgcc -static-libstdc++)
-option(KESTROVA_EXE_ONLY "Build Kestrova.exe alone, as shipped (the release configuration)" OFF)
-
-if(KESTROVA_EXE_ONLY)
-  include(${CMAKE_CURRENT_LIST_DIR}/reproducible.cmake)
-endif()
 
 file(GLOB KESTROVA_WIN32_SOURCES CONFIGURE_DEPENDS platform/win32/*.cpp)
 add_library(kestrova_win32 STATIC ${KESTROVA_WIN32_SOURCES})
