@@ -59,10 +59,10 @@ if [ -n "${KESTROVA_SIGN_PFX:-}" ]; then
   echo "== sign with $KESTROVA_SIGN_PFX${KESTROVA_SIGN_TIMESTAMP:+, time stamp from $KESTROVA_SIGN_TIMESTAMP}"
   sign_exe build/release/Kestrova.exe "$stage/Kestrova.exe"
   # The signature must come off again to exactly the reproducible bytes.
-  unsigned=$(mktemp)
-  osslsigncode remove-signature -in "$stage/Kestrova.exe" -out "$unsigned" >/dev/null
-  cmp "$unsigned" build/release/Kestrova.exe
-  rm -f "$unsigned"
+  unsigned=$(mktemp -d)  # osslsigncode won't overwrite a file
+  osslsigncode remove-signature -in "$stage/Kestrova.exe" -out "$unsigned/Kestrova.exe" >/dev/null
+  cmp "$unsigned/Kestrova.exe" build/release/Kestrova.exe
+  rm -rf "$unsigned"
 else
   echo "== unsigned: KESTROVA_SIGN_PFX is not set (Windows will name the publisher as unknown)"
   cp build/release/Kestrova.exe "$stage/Kestrova.exe"
