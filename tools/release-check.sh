@@ -117,8 +117,9 @@ else
 fi
 
 echo "== release, unsigned again: the same zip"
-if KESTROVA_SIGN_PFX='' release && [ -s "$work/unsigned-1.zip" ] &&
-    same_bytes "$work/unsigned-1.zip" "dist/$name.zip"; then
+if ! KESTROVA_SIGN_PFX='' release; then
+  check ZipIsReproducible fail "the second unsigned tools/release.sh failed (see above)"
+elif [ -s "$work/unsigned-1.zip" ] && same_bytes "$work/unsigned-1.zip" "dist/$name.zip"; then
   check ZipIsReproducible ok
 else
   check ZipIsReproducible fail "two unsigned releases wrote different zips"
