@@ -1,6 +1,8 @@
-// Two pieces of the C and C++ runtimes' start-up and shutdown, replaced in the shipped
-// Kestrova.exe only (the tests keep the toolchain's own). Each stands in for a library part whose
-// work this program never needs, and that would otherwise pull code and imports into the exe.
+// Pieces of the C and C++ runtimes replaced in the shipped Kestrova.exe only (the tests keep the
+// toolchain's own). Each stands in for a library part whose work this program never needs and
+// that would otherwise pull code and imports into the exe. They must carry the library's own
+// reserved names, so the analysers' rules on those names are off in this file.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl58-cpp,cert-dcl50-cpp)
 
 #include <bits/functexcept.h>
 
@@ -23,9 +25,9 @@ void __verbose_terminate_handler() { std::abort(); }
 // file defines all of them), never a silent difference.
 namespace std {
 void __throw_bad_alloc() { abort(); }
-void __throw_logic_error(const char*) { abort(); }
-void __throw_length_error(const char*) { abort(); }
-void __throw_out_of_range_fmt(const char*, ...) { abort(); }
+void __throw_logic_error(const char* /*what*/) { abort(); }
+void __throw_length_error(const char* /*what*/) { abort(); }
+void __throw_out_of_range_fmt(const char* /*format*/, ...) { abort(); }
 void __throw_bad_function_call() { abort(); }
 }  // namespace std
 
@@ -39,3 +41,5 @@ extern "C" char __RUNTIME_PSEUDO_RELOC_LIST_END__;
 extern "C" void _pei386_runtime_relocator() {
   if (&__RUNTIME_PSEUDO_RELOC_LIST__ != &__RUNTIME_PSEUDO_RELOC_LIST_END__) std::abort();
 }
+
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,cert-dcl58-cpp,cert-dcl50-cpp)
