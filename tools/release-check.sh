@@ -29,7 +29,7 @@ check() {  # check NAME ok|fail [MESSAGE]
 # same_bytes A B: true when equal; otherwise prints where they first differ and how many bytes do.
 same_bytes() {
   cmp "$1" "$2" >&2 && return 0
-  echo "$(cmp -l "$1" "$2" 2>/dev/null | wc -l) bytes differ; the first ones (offset, octal bytes):" >&2
+  echo "$(cmp -l "$1" "$2" 2>/dev/null | wc -l) bytes differ; the first ones (byte number from 1, then the two octal values):" >&2
   cmp -l "$1" "$2" 2>/dev/null | head -5 >&2
   return 1
 }
