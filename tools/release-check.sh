@@ -6,6 +6,7 @@
 #   - tools/release.sh signs with a throwaway self-signed certificate made here: the signature
 #     verifies, the signed exe passes the end-to-end smoke run under Wine, SHA256SUMS names the
 #     signed bytes, and removing the signature gives back exactly the unsigned bytes;
+#   - the exe stays within its size budget (160 KiB);
 #   - two unsigned runs of tools/release.sh write the same zip.
 #
 #   tools/release-check.sh [--xml FILE]     FILE: one GoogleTest-style case per check
@@ -59,6 +60,15 @@ if [ -s "$first" ] && same_bytes "$first" build/release/Kestrova.exe; then
   check TestedExeIsTheReproducibleOne ok
 else
   check TestedExeIsTheReproducibleOne fail "build/release/Kestrova.exe differs from a clean build"
+fi
+
+# The exe at its floor stays there: a change that brings back a large part of the runtime fails.
+budget=$((160 * 1024))
+size=$(stat -c %s build/release/Kestrova.exe 2>/dev/null || echo 0)
+if [ "$size" -gt 0 ] && [ "$size" -le "$budget" ]; then
+  check ExeWithinSizeBudget ok
+else
+  check ExeWithinSizeBudget fail "build/release/Kestrova.exe is $size bytes, the budget $budget"
 fi
 
 name=Kestrova-$(sed -n 's/^project(Kestrova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
