@@ -139,8 +139,7 @@ TEST(Executable, ImportsNoThreadControlOrMemoryProtection) {
 
 // Proves the icon group serves the sizes Windows asks for: 16, 32 and 48 px from BMP frames (the
 // window loads 32 and 16 for its big and small icon), 64 and 128 px from the PNG-compressed
-// frames. The window's own icons can't be read from another process under Wine: WM_GETICON sent
-// across processes answers 0 there.
+// frames. That the window sets its two is proved end to end (MainWindow.SetsBigAndSmallIcon).
 TEST(Executable, IconLoadsAtEverySize) {
   HMODULE exe = LoadLibraryExA(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(exe, nullptr);
