@@ -1,4 +1,9 @@
-# Windows build: Kestrova.exe, the Windows-side tests and the end-to-end driver.
+# Windows build. Two trees share this file:
+# - the release configuration (KESTROVA_EXE_ONLY, preset "release"): Kestrova.exe alone, the
+#   bytes players download (cmake/kestrova-exe.cmake);
+# - the test configuration (preset "win32"): the Windows-side tests, the end-to-end driver and
+#   the benchmark. It builds the release tree as a sub-build and copies its Kestrova.exe beside
+#   the tests, so every test runs against exactly the shipped file.
 enable_language(RC)
 set(KESTROVA_WIN_LIBS kernel32 user32 gdi32 advapi32 shell32 shlwapi ole32)
 # Static runtime: the exe needs no MinGW DLL beside it.
@@ -9,11 +14,25 @@ add_library(kestrova_win32 STATIC ${KESTROVA_WIN32_SOURCES})
 target_link_libraries(kestrova_win32 PUBLIC kestrova_logic ${KESTROVA_WIN_LIBS})
 target_compile_definitions(kestrova_win32 PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 
-add_executable(Kestrova WIN32 app/main.cpp resources/kestrova.rc)
-target_link_libraries(Kestrova PRIVATE kestrova_win32)
-# Only the code the program reaches is kept: players download one small exe.
-target_link_options(Kestrova PRIVATE ${KESTROVA_STATIC_LINK} -s -Wl,--gc-sections)
-set_target_properties(Kestrova PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+if(KESTROVA_EXE_ONLY)
+  include(${CMAKE_CURRENT_LIST_DIR}/kestrova-exe.cmake)
+  return()
+endif()
+
+# Kestrova.exe from the release tree (build/release, shared with the "release" preset), copied
+# beside the tests; the target keeps the name Kestrova for `--target Kestrova`.
+include(ExternalProject)
+set(KESTROVA_RELEASE_DIR ${PROJECT_SOURCE_DIR}/build/release CACHE PATH
+    "Build tree of the shipped Kestrova.exe that the tests run against")
+ExternalProject_Add(Kestrova
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${KESTROVA_RELEASE_DIR}
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-i686-release.cmake
+             -DCMAKE_BUILD_TYPE=MinSizeRel -DKESTROVA_EXE_ONLY=ON
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/Kestrova.exe
+                  ${CMAKE_BINARY_DIR}/Kestrova.exe
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/Kestrova.exe)
 
 # GoogleTest from Debian's sources, built with the cross compiler.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)

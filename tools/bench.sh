@@ -39,6 +39,9 @@ imports_of() {
     END { if (dll) print dll ": " names }'
 }
 
+import_count() { imports_of "$1" | tr ',' '\n' | wc -l; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 table=$(mktemp)
 wine "$build/kestrova_bench.exe" "${smoke[@]}" "$(winepath -w "$table")"
@@ -59,10 +62,16 @@ mkdir -p "$(dirname "$out")"
   echo
   echo "## Size"
   echo
-  echo "| Executable | Bytes |"
-  echo "|---|--:|"
+  echo "Kestrova.exe is the shipped file (release configuration); the ratios are to the baseline window."
+  echo
+  echo "| Executable | Bytes | Ratio | Imported functions | Ratio |"
+  echo "|---|--:|--:|--:|--:|"
+  base_bytes=$(stat -c %s "$build/kestrova_baseline.exe")
+  base_imports=$(import_count "$build/kestrova_baseline.exe")
   for exe in Kestrova kestrova_baseline kestrova_baseline_required; do
-    echo "| $exe.exe | $(stat -c %s "$build/$exe.exe") |"
+    bytes=$(stat -c %s "$build/$exe.exe")
+    imports=$(import_count "$build/$exe.exe")
+    echo "| $exe.exe | $bytes | $(ratio "$bytes" "$base_bytes") | $imports | $(ratio "$imports" "$base_imports") |"
   done
   echo
   echo "Imports of Kestrova.exe:"

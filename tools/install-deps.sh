@@ -9,7 +9,8 @@ packages=(cmake make g++ ninja-build googletest libgtest-dev libgmock-dev
           g++-mingw-w64-i686 binutils-mingw-w64-i686
           wine wine32:i386 wine64 xvfb xauth x11-utils imagemagick
           locales fonts-wqy-microhei python3
-          clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck)
+          clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck
+          osslsigncode openssl unzip)
 [ "${1:-}" = --pictures ] && packages+=(fonts-arphic-uming)
 
 need_sudo=""

@@ -3,13 +3,17 @@
 
 The drawing is the icon's source: a rounded blue tile with a white upward chevron (the
 "speed up" sign) over a short bar. Each size is rendered from the same vector description with
-4x4 supersampling, as 32-bit BGRA images with alpha, and stored as BMP entries in one .ico.
+4x4 supersampling, as 32-bit images with alpha. The 128- and 64-pixel frames are stored as PNG
+(which Windows reads in icons since Vista), the smaller ones as BMP entries, which every loader
+reads. The output depends only on this file: the same bytes on every run.
 """
 import struct
 import sys
+import zlib
 from pathlib import Path
 
 SIZES = [128, 64, 48, 32, 24, 16]
+PNG_SIZES = {128, 64}
 TILE = (0x1F, 0x6F, 0xD1)      # RGB of the tile
 MARK = (0xFF, 0xFF, 0xFF)      # RGB of the chevron and the bar
 
@@ -72,8 +76,27 @@ def bmp_entry(size):
     return header + xor + and_mask
 
 
+def png_chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data
+            + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+
+def rgba_of(bgra_row):
+    out = bytearray(bgra_row)
+    out[0::4], out[2::4] = bgra_row[2::4], bgra_row[0::4]
+    return bytes(out)
+
+
+def png_entry(size):
+    # 8-bit RGBA, rows top-down, each behind filter byte 0; zlib at its strongest level.
+    raw = b"".join(b"\x00" + rgba_of(row) for row in render(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+            + png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+
+
 def main(out):
-    entries = [bmp_entry(s) for s in SIZES]
+    entries = [png_entry(s) if s in PNG_SIZES else bmp_entry(s) for s in SIZES]
     offset = 6 + 16 * len(SIZES)
     directory = b""
     for size, data in zip(SIZES, entries):

@@ -2,7 +2,8 @@
 # Installs what is missing, builds both presets and runs every level of tests:
 #   unit (native, and again with AddressSanitizer), fuzz (libFuzzer targets, a bounded time
 #   each), analysis (clang-tidy, cppcheck), win (Windows-side, under Wine),
-#   e2e (the real Kestrova.exe driven under Wine on Xvfb; screen-size cases on an Xvfb each).
+#   e2e (the real Kestrova.exe driven under Wine on Xvfb; screen-size cases on an Xvfb each),
+#   release (two clean builds give the same exe, the signing round trip, the release zip).
 # Ends with one line "N passed, N failed" over all levels; exits non-zero if any level failed,
 # did not build or wrote no results.
 set -uo pipefail
@@ -87,6 +88,12 @@ if [ $win32_ok = 1 ]; then
   else
     note_broken "wine: could not prepare a prefix and a display"
   fi
+fi
+
+# The download: two clean builds of the exe give the same bytes, the signing round trip, the
+# release command's zip (tools/release-check.sh).
+if [ $win32_ok = 1 ]; then
+  run_level release "$results/release.xml" "$root/tools/release-check.sh" --xml "$results/release.xml"
 fi
 
 # The benchmark once with tiny figures, in a prefix of its own: it must run and write its table.

@@ -94,6 +94,26 @@ TEST_F(MainWindow, CaptionAndFixedFrame) {
   EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & ~WS_EX_WINDOWEDGE, 0);
 }
 
+// Proves the window sets its big and its small icon. Under Wine another process can't ask for
+// them (WM_GETICON answers 0 across processes), but Wine hands both to the X server as the
+// window's _NET_WM_ICON, which xprop reads.
+TEST_F(MainWindow, SetsBigAndSmallIcon) {
+  ASSERT_TRUE(StartApp());
+  const std::string name = "kestrova-icons-" + std::to_string(GetCurrentProcessId()) + ".txt";
+  const std::string unixPath = "/tmp/" + name, windowsPath = "Z:\\tmp\\" + name;
+  // Written under another name first: the file appears only once it is complete.
+  ASSERT_TRUE(StartUnixCommand("Z:\\bin\\sh -c \"xprop -name Kestrova _NET_WM_ICON >" + unixPath +
+                                   ".part 2>&1; mv " + unixPath + ".part " + unixPath + "\"",
+                               DriverFolder()));
+  ASSERT_TRUE(WaitUntil([&] {
+    return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+  })) << "xprop wrote nothing";
+  const std::string icons = ReadWholeFile(windowsPath);
+  DeleteFileA(windowsPath.c_str());
+  EXPECT_NE(icons.find("Icon (32 x 32)"), std::string::npos) << icons.substr(0, 200);
+  EXPECT_NE(icons.find("Icon (16 x 16)"), std::string::npos) << icons.substr(0, 200);
+}
+
 // ---- One copy at a time ----
 
 using SingleInstance = AppTest;

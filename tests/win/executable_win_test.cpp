@@ -24,7 +24,8 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The DLL names of a PE32 file's import and delay-import tables, read from the file itself.
+// The DLL and function names of a PE32 file's import and delay-import tables, read from the file
+// itself (a function imported by number is named "#number").
 class PeImports {
  public:
   explicit PeImports(const std::string& path) {
@@ -32,7 +33,7 @@ class PeImports {
     bytes_.assign(std::istreambuf_iterator<char>(file), {});
   }
 
-  bool Read(std::vector<std::string>* names) {
+  bool Read(std::vector<std::string>* names, std::vector<std::string>* functions = nullptr) {
     const auto* dos = At<IMAGE_DOS_HEADER>(0);
     if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
     const auto* nt = At<IMAGE_NT_HEADERS32>(dos->e_lfanew);
@@ -42,22 +43,42 @@ class PeImports {
     sections_ = IMAGE_FIRST_SECTION(nt);
     sectionCount_ = nt->FileHeader.NumberOfSections;
     const auto& dirs = nt->OptionalHeader.DataDirectory;
+    // In a file on disk the import address table still holds the names' addresses.
     AppendNames<IMAGE_IMPORT_DESCRIPTOR>(dirs[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress,
-                                         &IMAGE_IMPORT_DESCRIPTOR::Name, names);
+                                         &IMAGE_IMPORT_DESCRIPTOR::Name,
+                                         &IMAGE_IMPORT_DESCRIPTOR::FirstThunk, names, functions);
     AppendNames<IMAGE_DELAYLOAD_DESCRIPTOR>(dirs[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].VirtualAddress,
-                                            &IMAGE_DELAYLOAD_DESCRIPTOR::DllNameRVA, names);
+                                            &IMAGE_DELAYLOAD_DESCRIPTOR::DllNameRVA,
+                                            &IMAGE_DELAYLOAD_DESCRIPTOR::ImportNameTableRVA, names,
+                                            functions);
     return true;
   }
 
  private:
-  // The DLL names of a descriptor table that starts at `rva` and ends with a zero name.
+  // The DLL names of a descriptor table that starts at `rva` and ends with a zero name, and the
+  // functions of each DLL's name table.
   template <typename Descriptor>
-  void AppendNames(DWORD rva, DWORD Descriptor::*nameRva, std::vector<std::string>* names) const {
+  void AppendNames(DWORD rva, DWORD Descriptor::*nameRva, DWORD Descriptor::*tableRva,
+                   std::vector<std::string>* names, std::vector<std::string>* functions) const {
     for (; rva; rva += sizeof(Descriptor)) {
       const size_t offset = Offset(rva);
       const auto* entry = offset ? At<Descriptor>(offset) : nullptr;
       if (!entry || !(entry->*nameRva)) break;
       names->push_back(NameAt(entry->*nameRva));
+      if (functions) AppendFunctions(entry->*tableRva, functions);
+    }
+  }
+
+  // The names in a table of 32-bit entries that ends with zero: the address of a 2-byte hint and
+  // the name, or the function's number with the top bit set.
+  void AppendFunctions(DWORD rva, std::vector<std::string>* functions) const {
+    for (; rva; rva += sizeof(DWORD)) {
+      const size_t offset = Offset(rva);
+      const auto* entry = offset ? At<DWORD>(offset) : nullptr;
+      if (!entry || !*entry) break;
+      functions->push_back(*entry & IMAGE_ORDINAL_FLAG32
+                               ? "#" + std::to_string(*entry & 0xFFFF)
+                               : NameAt(*entry + 2));
     }
   }
 
@@ -99,6 +120,45 @@ TEST(Executable, ImportsOnlyDllsWindowsTakesFromTheSystemFolder) {
   // The table was really read: the one DLL every program imports is in it.
   ASSERT_NE(std::find(dlls.begin(), dlls.end(), "KERNEL32.dll"), dlls.end());
   for (const std::string& dll : dlls) EXPECT_TRUE(kKnownDlls.count(Lower(dll))) << dll;
+}
+
+// The functions an elevated program should not import: thread control and memory protection are
+// what scanners look for, and a one-thread program that loads no code needs none of them (the
+// POSIX thread library and MinGW's pseudo-relocation fixer brought them in).
+TEST(Executable, ImportsNoThreadControlOrMemoryProtection) {
+  const std::set<std::string> kForbidden = {
+      "SuspendThread", "ResumeThread",    "SetThreadContext", "GetThreadContext",
+      "OpenProcess",   "VirtualProtect",  "DuplicateHandle",  "CreateSemaphoreA",
+      "CreateThread",  "VirtualProtectEx", "WriteProcessMemory"};
+  std::vector<std::string> dlls, functions;
+  ASSERT_TRUE(PeImports(ExePath()).Read(&dlls, &functions)) << ExePath();
+  // The table was really read: the program's first call is in it.
+  ASSERT_NE(std::find(functions.begin(), functions.end(), "OleInitialize"), functions.end());
+  for (const std::string& function : functions) EXPECT_FALSE(kForbidden.count(function)) << function;
+}
+
+// Proves the icon group serves the sizes Windows asks for: 16, 32 and 48 px from BMP frames (the
+// window loads 32 and 16 for its big and small icon), 64 and 128 px from the PNG-compressed
+// frames. That the window sets its two is proved end to end (MainWindow.SetsBigAndSmallIcon).
+TEST(Executable, IconLoadsAtEverySize) {
+  HMODULE exe = LoadLibraryExA(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(exe, nullptr);
+  for (int size : {16, 32, 48, 64, 128}) {
+    SCOPED_TRACE(size);
+    HANDLE icon = LoadImageA(exe, "DEFAULT_ICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR);
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(static_cast<HICON>(icon), &info));
+    BITMAP colour{};
+    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, size);
+    EXPECT_EQ(colour.bmHeight, size);
+    EXPECT_EQ(colour.bmBitsPixel, 32);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(static_cast<HICON>(icon));
+  }
+  FreeLibrary(exe);
 }
 
 TEST(Executable, CarriesManifestIconAndVersion) {
