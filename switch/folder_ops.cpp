@@ -42,12 +42,14 @@ bool NamesADevice(const std::string& name) {
 // lists anything else, but Wine hands over Linux names as they stand, and Win32 reads more than a
 // name into a path: separators and the drive or stream colon, "." and "..", trailing dots and
 // spaces (dropped, so "..." is the folder itself and "a." is "a"), wildcards in a search
-// pattern, the characters no Windows name holds, and device names.
+// pattern, the characters no Windows name holds, and device names. A lead byte at the very end
+// would take the backslash joined after it for its second byte.
 bool IsOneName(const std::string& name) {
   if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
   for (std::string::size_type i = 0; i < name.size(); ++i) {
     const auto c = static_cast<unsigned char>(name[i]);
-    if (IsLeadByte(c) && i + 1 < name.size() && IsTrailByte(name[i + 1])) {
+    if (IsLeadByte(c) && i + 1 == name.size()) return false;
+    if (IsLeadByte(c) && IsTrailByte(name[i + 1])) {
       ++i;
       continue;
     }
