@@ -23,7 +23,8 @@ struct Hostile {
   const char* what;
   const char* shape;  // shell commands, run in the game folder before the program starts
   int button;
-  Lines notices;      // the question is answered Yes, the rest OK
+  int answer;         // to the question, if it comes; every other notice is answered OK
+  Lines notices;
   bool ends;          // the program ends with exit code 0; else the window stays open
   const char* kept;   // the folder the click must leave as it was: "Cross" or "Cross111"
 };
@@ -31,21 +32,25 @@ struct Hostile {
 // Wine can't remove a link to a folder that holds files (RemoveDirectoryA fails on it; Windows
 // removes the link alone), so the link cases end in the failure notices here.
 const Hostile kHostile[] = {
-    {"还原, Cross a link to a folder outside: only the link may go", "rm -rf Cross; ln -s ../outside Cross",
-     ids::按钮2, {kRestoreFailed}, true, "Cross111"},
+    {"还原, Cross a link to a folder outside: only the link may go",
+     "rm -rf Cross; ln -s ../outside Cross", ids::按钮2, IDYES, {kRestoreFailed}, true,
+     "Cross111"},
     {"优化 Yes, Cross111 a link to a folder outside: only the link may go",
-     "rm -rf Cross111; ln -s ../outside Cross111", ids::按钮1, {kAsked, kOptimizeFailed}, false,
-     "Cross"},
+     "rm -rf Cross111; ln -s ../outside Cross111", ids::按钮1, IDYES, {kAsked, kOptimizeFailed},
+     false, "Cross"},
+    {"优化 No, Cross111 a link to an empty folder outside: a link is no empty backup",
+     "rm -rf Cross111; mkdir ../outside/empty; ln -s ../outside/empty Cross111", ids::按钮1, IDNO,
+     {kAsked}, false, "Cross"},
     {"还原, a folder in Cross named ..\\..\\outside", "mkdir 'Cross/..\\..\\outside'", ids::按钮2,
-     {kRestoreFailed}, true, "Cross111"},
+     IDYES, {kRestoreFailed}, true, "Cross111"},
     {"还原, a folder in Cross named ..\\Cross111", "mkdir 'Cross/..\\Cross111'", ids::按钮2,
-     {kRestoreFailed}, true, "Cross111"},
+     IDYES, {kRestoreFailed}, true, "Cross111"},
     {"还原, a file in Cross named ..\\Cross111\\old.dll", "touch 'Cross/..\\Cross111\\old.dll'",
-     ids::按钮2, {kRestoreFailed}, true, "Cross111"},
+     ids::按钮2, IDYES, {kRestoreFailed}, true, "Cross111"},
     {"优化 Yes, a folder in Cross111 named ..\\..\\outside", "mkdir 'Cross111/..\\..\\outside'",
-     ids::按钮1, {kAsked, kOptimizeFailed}, false, "Cross"},
+     ids::按钮1, IDYES, {kAsked, kOptimizeFailed}, false, "Cross"},
     {"还原, two folders in Cross whose names lead back to it", "mkdir 'Cross/a\\..' 'Cross/b\\..'",
-     ids::按钮2, {kRestoreFailed}, true, "Cross111"},
+     ids::按钮2, IDYES, {kRestoreFailed}, true, "Cross111"},
 };
 
 // Proves each ends with its notices, leaves the folder outside the game and the folder the click
@@ -61,8 +66,8 @@ TEST(HostileFolders, NothingOutsideCrossAndCross111ChangesAndTheOtherFolderStays
     game.AddFile("..\\outside\\keep.txt", "keep");
     game.AddFile("..\\outside\\deeper\\keep2.txt", "keep too");
     const std::string outside = game.Path() + "\\..\\outside";
-    const Lines outsideBefore = ContentsOf(outside);
     if (!RunUnixScript(c.shape, game.Path())) GTEST_SKIP() << "no Unix shell (not under Wine)";
+    const Lines outsideBefore = ContentsOf(outside);
     const std::string kept = game.Path() + "\\" + c.kept;
     const Lines keptBefore = ContentsOf(kept);
     InstallSourceEntry entry(game.Path());
@@ -73,7 +78,7 @@ TEST(HostileFolders, NothingOutsideCrossAndCross111ChangesAndTheOtherFolderStays
 
       ASSERT_TRUE(ClickButton(window, c.button));
       for (const std::string& notice : c.notices)
-        EXPECT_EQ(AnswerNextNotice(app.Id(), notice == kAsked ? IDYES : IDOK), notice);
+        EXPECT_EQ(AnswerNextNotice(app.Id(), notice == kAsked ? c.answer : IDOK), notice);
       if (c.ends) {
         EXPECT_EQ(app.WaitForExit(), 0u);
       } else {
