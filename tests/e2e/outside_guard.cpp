@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -226,13 +227,18 @@ class OutsideGuard : public testing::EmptyTestEventListener {
   // folders above it that the change made.
   void Refresh(const std::string& path) {
     if (!armed_ || !IsInside(path, drive_)) return;
-    for (auto it = before_.lower_bound(path); it != before_.end() && (SamePath(it->first, path) ||
-                                                                     IsInside(it->first, path));)
-      it = before_.erase(it);
+    for (auto it = before_.lower_bound(path);
+         it != before_.end() && it->first.compare(0, path.size(), path) == 0;) {
+      const bool below = it->first.size() == path.size() || it->first[path.size()] == '\\';
+      it = below ? before_.erase(it) : std::next(it);
+    }
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) Add(path, attributes, before_);
     for (std::string above = FolderOf(path); IsInside(above, drive_); above = FolderOf(above)) {
-      if (before_.count(above) == 0 && !Skipped(above)) before_[above] = "folder";
+      const DWORD made = GetFileAttributesA(above.c_str());
+      if (before_.count(above) == 0 && !Skipped(above) && made != INVALID_FILE_ATTRIBUTES &&
+          (made & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        before_[above] = "folder";
     }
   }
 
