@@ -54,6 +54,11 @@ bool FakeFileSystem::IsFolder(const std::string& path) const {
   return node != nullptr && node->IsFolder();
 }
 
+bool FakeFileSystem::IsLink(const std::string& path) const {
+  const Node* node = Find(Resolve(path));
+  return node != nullptr && !node->linkTarget.empty();
+}
+
 std::vector<std::string> FakeFileSystem::ListTree(const std::string& root) const {
   const std::string key = KeyOf(root);
   std::vector<std::string> paths;
@@ -176,6 +181,13 @@ bool FakeFileSystem::RemoveOneDirectory(const std::string& path) {
   if (node->linkTarget.empty() && !ChildrenOf(key).empty()) return false;
   nodes_.erase(key);
   return true;
+}
+
+// A link answers its own attributes (the reparse-point bit set); links above it are followed.
+unsigned long FakeFileSystem::GetPathAttributes(const std::string& path) {
+  calls.push_back("GetPathAttributes " + path);
+  const Node* node = Find(Resolve(path));
+  return node == nullptr ? platform::kInvalidFileAttributes : node->attributes;
 }
 
 const FakeFileSystem::Node* FakeFileSystem::Find(const std::string& key) const {

@@ -24,7 +24,7 @@ class FakeFileSystem : public platform::FileSystem {
 
   // Every call in order: "PathFileExists p", "PathIsDirectory p", "PathIsDirectoryEmpty p",
   // "MakeSureDirectoryPathExists p", "MoveFileTo a -> b", "FindFiles pattern",
-  // "DeleteOneFile p", "RemoveOneDirectory p".
+  // "DeleteOneFile p", "RemoveOneDirectory p", "GetPathAttributes p".
   std::vector<std::string> calls;
 
   // Failures a test can switch on.
@@ -42,6 +42,8 @@ class FakeFileSystem : public platform::FileSystem {
 
   bool Exists(const std::string& path) const;
   bool IsFolder(const std::string& path) const;
+  // The path's last component is a link (AddFolderLink, AddFileLink).
+  bool IsLink(const std::string& path) const;
   // Every path at or below `root` (all paths when empty), sorted; folders end in "\".
   std::vector<std::string> ListTree(const std::string& root = "") const;
   // The calls whose text starts with `prefix`, e.g. "DeleteOneFile".
@@ -56,6 +58,7 @@ class FakeFileSystem : public platform::FileSystem {
   bool FindFiles(const std::string& pattern, std::vector<platform::FoundEntry>* entries) override;
   bool DeleteOneFile(const std::string& path) override;
   bool RemoveOneDirectory(const std::string& path) override;
+  unsigned long GetPathAttributes(const std::string& path) override;
 
  private:
   struct Node {

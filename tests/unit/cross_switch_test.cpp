@@ -72,7 +72,8 @@ struct Scene {
     return kept;
   }
   static bool IsQuery(const std::string& call) {
-    for (const char* query : {"PathFileExists ", "PathIsDirectory", "FindFiles "})
+    for (const char* query :
+         {"PathFileExists ", "PathIsDirectory", "FindFiles ", "GetPathAttributes "})
       if (call.rfind(query, 0) == 0) return true;
     return false;
   }
@@ -201,7 +202,7 @@ const RestoreCase kRestoreCases[] = {
     {"Cross111 empty: restored like a full one", Then({"Cross111\\"}, kFullCross), nullptr, false,
      kRestored, kDeleteAndRename, {"Cross\\"}},
     {"Cross missing: the deletion fails, Cross111 untouched", kFullBackup, nullptr, false,
-     kRestoreFailed, kDeleteCross, kFullBackup},
+     kRestoreFailed, kNoChange, kFullBackup},
     {"a read-only file in Cross: the rest of Cross goes, Cross111 untouched", kBoth,
      "Cross\\sub\\ro.dll", false, kRestoreFailed, kDeleteCross,
      Then(kFullBackup, {"Cross\\", "Cross\\sub\\", "Cross\\sub\\ro.dll"})},
