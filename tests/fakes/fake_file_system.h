@@ -18,9 +18,9 @@ class FakeFileSystem : public platform::FileSystem {
  public:
   static constexpr unsigned long kReadOnly = 0x01;
   static constexpr unsigned long kHidden = 0x02;
-  static constexpr unsigned long kDirectory = 0x10;
+  static constexpr unsigned long kDirectory = platform::kFileAttributeDirectory;
   static constexpr unsigned long kArchive = 0x20;
-  static constexpr unsigned long kReparsePoint = 0x400;
+  static constexpr unsigned long kReparsePoint = platform::kFileAttributeReparsePoint;
 
   // Every call in order: "PathFileExists p", "PathIsDirectory p", "PathIsDirectoryEmpty p",
   // "MakeSureDirectoryPathExists p", "MoveFileTo a -> b", "FindFiles pattern",

@@ -10,22 +10,24 @@
 #include <vector>
 
 #include "app/global_texts.h"
+#include "platform/message_boxes.h"
 #include "switch/cross_switch.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_process_table.h"
 #include "tests/fakes/fake_window.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using facts::Lines;
 
 const std::string kGame = "D:\\英雄联盟";
 const std::string kCross = kGame + "\\Cross";
 const std::string kBackup = kGame + "\\Cross111";
 const std::string kElsewhere = "E:\\saves";
 
-constexpr int kIdYes = 6, kIdNo = 7;
+using platform::kIdNo, platform::kIdYes;
 
 // The game folder with a full Cross, and `link` (Cross or Cross111) pointing at E:\saves.
 struct LinkedScene {
