@@ -7,6 +7,11 @@
 
 namespace platform {
 
+constexpr unsigned long kFileAttributeDirectory = 0x10;       // FILE_ATTRIBUTE_DIRECTORY
+constexpr unsigned long kFileAttributeReparsePoint = 0x400;   // FILE_ATTRIBUTE_REPARSE_POINT
+constexpr unsigned long kInvalidFileAttributes = 0xFFFFFFFF;  // INVALID_FILE_ATTRIBUTES
+constexpr unsigned kPathIsDirectoryAnswer = 16;  // what PathIsDirectoryA answers for a folder
+
 struct FoundEntry {
   std::string name;          // cFileName
   unsigned long attributes;  // dwFileAttributes
@@ -32,6 +37,10 @@ class FileSystem {
   virtual bool DeleteOneFile(const std::string& path) = 0;
   /// RemoveDirectoryA: true on success.
   virtual bool RemoveOneDirectory(const std::string& path) = 0;
+  /// GetFileAttributesA: the attributes of the path's own last component, kInvalidFileAttributes
+  /// when it can't be read (missing, say). A junction or a symbolic link is not followed: it
+  /// answers its own attributes, kFileAttributeReparsePoint set. Links above it are followed.
+  virtual unsigned long GetPathAttributes(const std::string& path) = 0;
 };
 
 }  // namespace platform

@@ -86,6 +86,10 @@ class Win32FileSystem : public FileSystem {
   bool RemoveOneDirectory(const std::string& path) override {
     return Fits(path) && RemoveDirectoryA(path.c_str()) != 0;
   }
+
+  unsigned long GetPathAttributes(const std::string& path) override {
+    return Fits(path) ? GetFileAttributesA(path.c_str()) : INVALID_FILE_ATTRIBUTES;
+  }
 };
 
 }  // namespace

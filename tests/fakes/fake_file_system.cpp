@@ -178,6 +178,13 @@ bool FakeFileSystem::RemoveOneDirectory(const std::string& path) {
   return true;
 }
 
+// A link answers its own attributes (the reparse-point bit set); links above it are followed.
+unsigned long FakeFileSystem::GetPathAttributes(const std::string& path) {
+  calls.push_back("GetPathAttributes " + path);
+  const Node* node = Find(Resolve(path));
+  return node == nullptr ? platform::kInvalidFileAttributes : node->attributes;
+}
+
 const FakeFileSystem::Node* FakeFileSystem::Find(const std::string& key) const {
   const auto it = nodes_.find(key);
   return it == nodes_.end() ? nullptr : &it->second;

@@ -24,7 +24,7 @@ class FakeFileSystem : public platform::FileSystem {
 
   // Every call in order: "PathFileExists p", "PathIsDirectory p", "PathIsDirectoryEmpty p",
   // "MakeSureDirectoryPathExists p", "MoveFileTo a -> b", "FindFiles pattern",
-  // "DeleteOneFile p", "RemoveOneDirectory p".
+  // "DeleteOneFile p", "RemoveOneDirectory p", "GetPathAttributes p".
   std::vector<std::string> calls;
 
   // Failures a test can switch on.
@@ -56,6 +56,7 @@ class FakeFileSystem : public platform::FileSystem {
   bool FindFiles(const std::string& pattern, std::vector<platform::FoundEntry>* entries) override;
   bool DeleteOneFile(const std::string& path) override;
   bool RemoveOneDirectory(const std::string& path) override;
+  unsigned long GetPathAttributes(const std::string& path) override;
 
  private:
   struct Node {
