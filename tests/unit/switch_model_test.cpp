@@ -72,6 +72,9 @@ class HeldFiles : public platform::FileSystem {
   bool RemoveOneDirectory(const std::string& p) override {
     return held.count(p) == 0 && files_.RemoveOneDirectory(p);
   }
+  unsigned long GetPathAttributes(const std::string& p) override {
+    return files_.GetPathAttributes(p);
+  }
 
  private:
   FakeFileSystem& files_;
