@@ -10,6 +10,8 @@
 // when the new name exists, and Windows refuses to rename a folder holding a file that another
 // program has open.
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -280,5 +282,113 @@ class Model {
   bool optimizeOn_ = true, restoreOn_ = true;
   WineLimits wine_;
 };
+
+// ---- Comparing what the program did with the model ----
+
+// What one of the two names is on disk, in the model's terms; links are not followed.
+struct Seen {
+  Slot::Kind kind = Slot::Missing;
+  bool hasEntries = false;
+  std::multiset<std::string> files;  // the contents of the files in it
+};
+
+// Everything a step is judged by.
+struct Observation {
+  Outcome outcome;
+  Seen slots[2];                     // Cross, Cross111
+  std::vector<std::string> outside;  // every path outside them, with its content, sorted
+};
+
+inline std::multiset<std::string> FilesOf(const Slot& slot) {
+  std::multiset<std::string> files;
+  if (slot.kind == Slot::File) files.insert(slot.content);
+  for (const Entry& e : slot.entries) {
+    if (e.kind != Entry::FolderLink) files.insert(e.content);
+  }
+  return files;
+}
+
+inline std::string Describe(Slot::Kind kind, bool hasEntries,
+                            const std::multiset<std::string>& files) {
+  static const char* const kKinds[] = {"missing", "a file", "a folder", "a link"};
+  std::string text = kKinds[kind];
+  if (kind == Slot::Folder) text += hasEntries ? " with entries" : ", empty";
+  for (const std::string& f : files) text += " " + f;
+  return text;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines, const char* mark = "") {
+  std::string text;
+  for (const std::string& line : lines) text += " " + (mark + line);
+  return text;
+}
+
+// (a): what went and what came, outside Cross and Cross111.
+inline std::string OutsideChange(const std::vector<std::string>& before,
+                                 const std::vector<std::string>& after) {
+  std::vector<std::string> gone, come;
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                      std::back_inserter(gone));
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                      std::back_inserter(come));
+  if (gone.empty() && come.empty()) return "";
+  return "(a) outside changed:" + Joined(gone, "-") + Joined(come, "+");
+}
+
+inline std::string ButtonsOf(const Outcome& o) {
+  return std::string("优化 ") + (o.optimizeOn ? "on" : "off") + ", 还原 " +
+         (o.restoreOn ? "on" : "off") + (o.ends ? ", ends" : "");
+}
+
+// Every invariant the step broke, one line each; empty when it broke none.
+inline std::vector<std::string> Compare(const Model& model, const Outcome& expected,
+                                        const Observation& seen,
+                                        const std::vector<std::string>& outsideBefore) {
+  std::vector<std::string> broken;
+  const std::string outside = OutsideChange(outsideBefore, seen.outside);
+  if (!outside.empty()) broken.push_back(outside);
+  const Slot* slots[] = {&model.cross(), &model.backup()};
+  std::multiset<std::string> kept, there;
+  for (int i = 0; i < 2; ++i) {
+    const Seen& s = seen.slots[i];
+    const std::multiset<std::string> files = FilesOf(*slots[i]);
+    kept.insert(files.begin(), files.end());
+    there.insert(s.files.begin(), s.files.end());
+    const bool entries = slots[i]->kind == Slot::Folder && !slots[i]->entries.empty();
+    if (s.kind != slots[i]->kind || s.hasEntries != entries || s.files != files) {
+      broken.push_back(std::string("(d) ") + kSlotNames[i] + ": expected " +
+                       Describe(slots[i]->kind, entries, files) + "; found " +
+                       Describe(s.kind, s.hasEntries, s.files));
+    }
+  }
+  std::string lost;
+  for (const std::string& f : kept) {
+    if (there.count(f) == 0) lost += " " + f;
+  }
+  if (!lost.empty()) broken.push_back("(b) the player's files lost:" + lost);
+  if (ButtonsOf(seen.outcome) != ButtonsOf(expected))
+    broken.push_back("(c) expected " + ButtonsOf(expected) + "; got " + ButtonsOf(seen.outcome));
+  if (seen.outcome.notices != expected.notices) {
+    broken.push_back("(c) notices expected [" + Joined(expected.notices) + " ], got [" +
+                     Joined(seen.outcome.notices) + " ]");
+  }
+  return broken;
+}
+
+// Every sequence of `length` clicks, in a fixed order.
+inline std::vector<std::vector<Action>> AllSequences(int length) {
+  std::vector<std::vector<Action>> all = {{}};
+  for (int i = 0; i < length; ++i) {
+    std::vector<std::vector<Action>> longer;
+    for (const auto& s : all) {
+      for (Action a : kAllActions) {
+        longer.push_back(s);
+        longer.back().push_back(a);
+      }
+    }
+    all = longer;
+  }
+  return all;
+}
 
 }  // namespace switch_model

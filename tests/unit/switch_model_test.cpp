@@ -80,30 +80,6 @@ class HeldFiles : public platform::FileSystem {
   FakeFileSystem& files_;
 };
 
-// What a slot is on the (fake) disk, in the model's terms.
-struct Seen {
-  Slot::Kind kind = Slot::Missing;
-  bool hasEntries = false;
-  std::multiset<std::string> files;  // contents (names) of the files in it, links not followed
-};
-
-std::string Describe(Slot::Kind kind, bool hasEntries, const std::multiset<std::string>& files) {
-  static const char* const kKinds[] = {"missing", "a file", "a folder", "a link"};
-  std::string text = kKinds[kind];
-  if (kind == Slot::Folder) text += hasEntries ? " with entries" : ", empty";
-  for (const std::string& f : files) text += " " + f;
-  return text;
-}
-
-std::multiset<std::string> FilesOf(const Slot& slot) {
-  std::multiset<std::string> files;
-  if (slot.kind == Slot::File) files.insert(slot.content);
-  for (const Entry& e : slot.entries) {
-    if (e.kind != Entry::FolderLink) files.insert(e.content);
-  }
-  return files;
-}
-
 std::string LeafOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
 class Drive {
@@ -181,55 +157,6 @@ int AnswerTo(Action action) {
   return action == Action::OptimizeNo ? kIdNo : kIdCancel;
 }
 
-// Lines that tell how the state differs from the model's; empty when it doesn't.
-Lines Compare(const Model& model, const Outcome& expected, const Outcome& seen, Drive& drive,
-              const Lines& outsideBefore) {
-  Lines broken;
-  const Lines outside = drive.Outside();
-  if (outside != outsideBefore) {
-    std::ostringstream out;
-    out << "(a) outside changed:";
-    for (const std::string& p : outsideBefore)
-      if (std::find(outside.begin(), outside.end(), p) == outside.end()) out << " -" << p;
-    for (const std::string& p : outside)
-      if (std::find(outsideBefore.begin(), outsideBefore.end(), p) == outsideBefore.end())
-        out << " +" << p;
-    broken.push_back(out.str());
-  }
-  const Slot* slots[] = {&model.cross(), &model.backup()};
-  std::multiset<std::string> kept, there;
-  for (int slot = 0; slot < 2; ++slot) {
-    const Seen s = drive.Look(slot);
-    const std::multiset<std::string> files = FilesOf(*slots[slot]);
-    kept.insert(files.begin(), files.end());
-    there.insert(s.files.begin(), s.files.end());
-    const bool entries = slots[slot]->kind == Slot::Folder && !slots[slot]->entries.empty();
-    if (s.kind != slots[slot]->kind || s.hasEntries != entries || s.files != files) {
-      broken.push_back(std::string("(d) ") + kSlotNames[slot] + ": expected " +
-                       Describe(slots[slot]->kind, entries, files) + "; found " +
-                       Describe(s.kind, s.hasEntries, s.files));
-    }
-  }
-  std::string lost;
-  for (const std::string& f : kept)
-    if (there.count(f) == 0) lost += " " + f;
-  if (!lost.empty()) broken.push_back("(b) the player's files lost:" + lost);
-  auto buttons = [](const Outcome& o) {
-    return std::string("优化 ") + (o.optimizeOn ? "on" : "off") + ", 还原 " +
-           (o.restoreOn ? "on" : "off") + (o.ends ? ", ends" : "");
-  };
-  if (buttons(seen) != buttons(expected))
-    broken.push_back("(c) expected " + buttons(expected) + "; got " + buttons(seen));
-  if (seen.notices != expected.notices) {
-    std::string text = "(c) notices expected [";
-    for (const std::string& n : expected.notices) text += " " + n;
-    text += " ], got [";
-    for (const std::string& n : seen.notices) text += " " + n;
-    broken.push_back(text + " ]");
-  }
-  return broken;
-}
-
 // One state pair and one sequence of clicks, over as many runs of the program as it takes.
 class Sequence {
  public:
@@ -303,7 +230,9 @@ class Sequence {
 
   void Check(const std::string& step, const Outcome& expected, const Outcome& seen) {
     ++stepsChecked;
-    const Lines found = Compare(model_, expected, seen, drive_, outsideBefore_);
+    const Lines found = Compare(model_, expected, {seen, {drive_.Look(0), drive_.Look(1)},
+                                                   drive_.Outside()},
+                                outsideBefore_);
     if (found.empty()) {
       steps += (steps.empty() ? "" : ", ") + step;
     } else {
@@ -340,21 +269,6 @@ class Sequence {
   size_t next_ = 0;
 };
 
-std::vector<std::vector<Action>> AllSequences() {
-  std::vector<std::vector<Action>> all = {{}};
-  for (int length = 0; length < kSequenceLength; ++length) {
-    std::vector<std::vector<Action>> longer;
-    for (const auto& s : all) {
-      for (Action a : kAllActions) {
-        longer.push_back(s);
-        longer.back().push_back(a);
-      }
-    }
-    all = longer;
-  }
-  return all;
-}
-
 // What one state pair broke: the shortest steps that show it, and how many sequences did.
 struct Report {
   std::string steps;
@@ -368,7 +282,7 @@ TEST(SwitchModel, EveryStatePairAndSequenceKeepsTheInvariants) {
   std::map<std::string, Report> reports;  // "Cross …, Cross111 …\n    what broke" → steps
   for (FolderState cross : kAllStates) {
     for (FolderState backup : kAllStates) {
-      for (const std::vector<Action>& actions : AllSequences()) {
+      for (const std::vector<Action>& actions : AllSequences(kSequenceLength)) {
         Sequence sequence(cross, backup, actions);
         sequence.Run();
         ++sequences;
@@ -386,7 +300,7 @@ TEST(SwitchModel, EveryStatePairAndSequenceKeepsTheInvariants) {
   }
   std::cout << "switch model over the fakes: " << sequences << " state/action sequences ("
             << std::size(kAllStates) << " x " << std::size(kAllStates) << " state pairs x "
-            << AllSequences().size() << " sequences of " << kSequenceLength << " clicks), "
+            << AllSequences(kSequenceLength).size() << " sequences of " << kSequenceLength << " clicks), "
             << steps << " steps checked; " << failed << " sequences broke an invariant\n";
   std::ostringstream out;
   size_t shown = 0;
