@@ -11,6 +11,7 @@ constexpr unsigned long kFileAttributeDirectory = 0x10;       // FILE_ATTRIBUTE_
 constexpr unsigned long kFileAttributeReparsePoint = 0x400;   // FILE_ATTRIBUTE_REPARSE_POINT
 constexpr unsigned long kInvalidFileAttributes = 0xFFFFFFFF;  // INVALID_FILE_ATTRIBUTES
 constexpr unsigned kPathIsDirectoryAnswer = 16;  // what PathIsDirectoryA answers for a folder
+constexpr unsigned kMaxPath = 260;               // MAX_PATH, in characters
 
 struct FoundEntry {
   std::string name;          // cFileName

@@ -64,10 +64,11 @@ bool CrossSwitch::RefusedWhileClientRuns() {
 // Frees the name Cross111 for the rename. Only an explicit Yes deletes a backup with content: a
 // message box that failed to show answers 0, and taking that for consent would lose the user's
 // files. An empty Cross111 holds nothing to lose and would otherwise make every rename fail;
-// RemoveEmptyDirectory can't remove a folder that has gained an entry meanwhile.
+// RemoveEmptyDirectory can't remove a folder that has gained an entry meanwhile. A Cross111 that
+// is a link (to an empty folder too) is the player's own arrangement: it is asked about.
 bool CrossSwitch::MakeRoomForBackup() {
   if (!folders_.IsDirectory(BackupPath())) return true;
-  if (folders_.IsDirectoryEmpty(BackupPath())) {
+  if (!folders_.IsLink(BackupPath()) && folders_.IsDirectoryEmpty(BackupPath())) {
     folders_.RemoveEmptyDirectory(BackupPath());  // the rename tells whether the name is free
     return true;
   }

@@ -16,6 +16,9 @@ class FolderOps {
   bool IsDirectory(const std::string& path);
   /// The path names an existing folder without entries.
   bool IsDirectoryEmpty(const std::string& path);
+  /// The path itself is a junction or a symbolic link (its own attributes; links above it are
+  /// followed).
+  bool IsLink(const std::string& path);
   /// Creates every missing folder along the path, the last component included. True when they
   /// all exist afterwards.
   bool MakeDirectoryPath(const std::string& path);
@@ -23,14 +26,18 @@ class FolderOps {
   bool RenamePath(const std::string& from, const std::string& to);
   /// Removes the folder with everything in it, as far as it can. True exactly when the folder
   /// itself was removed. Refuses (false, nothing touched) the empty path and drive roots, however
-  /// they are spelt ("C:\\", "C:/", "\"). Never descends through a link: a link is removed as a
-  /// link.
+  /// they are spelt ("C:\\", "C:/", "\"), and a missing path or a file. Never descends through
+  /// a link, the path itself included: a link is removed as a link. Leaves an entry whose listed
+  /// name is not one path component (the folder then stays and the answer is false). Goes no
+  /// deeper than an ANSI path reaches, and lists each folder once.
   bool DeleteDirectoryTree(const std::string& path);
-  /// Removes one empty folder (RemoveDirectoryA); a folder with entries is left alone.
+  /// Removes one empty folder (RemoveDirectoryA); a folder with entries is left alone. (On
+  /// Windows a link goes as a link; callers ask IsLink first: a link is no empty folder.)
   bool RemoveEmptyDirectory(const std::string& path);
 
  private:
-  void EmptyFolder(const std::string& folder);
+  bool RemoveTree(const std::string& folder, int levelsBelow);
+  void EmptyFolder(const std::string& folder, int levelsBelow);
 
   platform::FileSystem& fs_;
 };

@@ -54,6 +54,11 @@ bool FakeFileSystem::IsFolder(const std::string& path) const {
   return node != nullptr && node->IsFolder();
 }
 
+bool FakeFileSystem::IsLink(const std::string& path) const {
+  const Node* node = Find(Resolve(path));
+  return node != nullptr && !node->linkTarget.empty();
+}
+
 std::vector<std::string> FakeFileSystem::ListTree(const std::string& root) const {
   const std::string key = KeyOf(root);
   std::vector<std::string> paths;

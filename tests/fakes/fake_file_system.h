@@ -42,6 +42,8 @@ class FakeFileSystem : public platform::FileSystem {
 
   bool Exists(const std::string& path) const;
   bool IsFolder(const std::string& path) const;
+  // The path's last component is a link (AddFolderLink, AddFileLink).
+  bool IsLink(const std::string& path) const;
   // Every path at or below `root` (all paths when empty), sorted; folders end in "\".
   std::vector<std::string> ListTree(const std::string& root = "") const;
   // The calls whose text starts with `prefix`, e.g. "DeleteOneFile".

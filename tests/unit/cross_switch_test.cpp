@@ -56,10 +56,12 @@ struct Scene {
     return listing;
   }
   // The calls on Cross and Cross111 themselves, with paths relative to the game folder; the
-  // work inside a folder being deleted is left out.
+  // work inside a folder being deleted is left out, and so are the reads of a path's own
+  // attributes (the link checks, proved in link_switch_test.cpp).
   Lines FolderCalls() const {
     Lines kept;
     for (std::string call : files.calls) {
+      if (call.rfind("GetPathAttributes ", 0) == 0) continue;
       for (auto at = call.find(kInGame); at != std::string::npos; at = call.find(kInGame))
         call.erase(at, kInGame.size());
       if (!GoesInside(call, "Cross\\") && !GoesInside(call, "Cross111\\")) kept.push_back(call);
@@ -206,7 +208,7 @@ const RestoreCase kRestoreCases[] = {
     {"Cross111 empty: restored like a full one", Then({"Cross111\\"}, kFullCross), nullptr, false,
      kRestored, kDeleteAndRename, {"Cross\\"}},
     {"Cross missing: the deletion fails, Cross111 untouched", kFullBackup, nullptr, false,
-     kRestoreFailed, kDeleteCross, kFullBackup},
+     kRestoreFailed, {"PathIsDirectory Cross111"}, kFullBackup},
     {"a read-only file in Cross: the rest of Cross goes, Cross111 untouched", kBoth,
      "Cross\\sub\\ro.dll", false, kRestoreFailed, kDeleteCross,
      Then(kFullBackup, {"Cross\\", "Cross\\sub\\", "Cross\\sub\\ro.dll"})},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@
 namespace {
 
 using Calls = std::vector<std::string>;
+
+// The calls without the reads of a path's own attributes, where only the work done matters.
+Calls WithoutAttributeReads(const Calls& calls) {
+  Calls kept;
+  for (const std::string& call : calls)
+    if (call.rfind("GetPathAttributes ", 0) != 0) kept.push_back(call);
+  return kept;
+}
 
 TEST(IsDirectory, OnlyTheDirectoryAttributeItselfCounts) {
   struct RawAnswer : FakeFileSystem {
@@ -74,8 +83,11 @@ TEST(DeleteDirectoryTree, WorksOnAnythingBeyondTheRootAfterLeadingSpaces) {
       {"C:\\x", "C:\\x"}, {"  C:\\x", "C:\\x"}, {" C:\\.x", "C:\\.x"}, {"x", "x"}};
   for (const auto& c : kCases) {
     FakeFileSystem fs;
+    fs.AddFolder(c.workedOn);
+    fs.calls.clear();
     FolderOps(fs).DeleteDirectoryTree(c.given);
-    const Calls expected = {std::string("FindFiles ") + c.workedOn + "\\*.*",
+    const Calls expected = {std::string("GetPathAttributes ") + c.workedOn,
+                            std::string("FindFiles ") + c.workedOn + "\\*.*",
                             std::string("RemoveOneDirectory ") + c.workedOn};
     EXPECT_EQ(fs.calls, expected) << c.given;
   }
@@ -90,10 +102,14 @@ TEST(DeleteDirectoryTree, ListsEachFolderThenGoesDepthFirst) {
 
   EXPECT_TRUE(ops.DeleteDirectoryTree("C:\\g\\Cross"));
 
+  // Each folder's own attributes are read before it is listed: a link is never listed.
   const Calls expected = {
+      "GetPathAttributes C:\\g\\Cross",
       "FindFiles C:\\g\\Cross\\*.*",
+      "GetPathAttributes C:\\g\\Cross\\a",
       "FindFiles C:\\g\\Cross\\a\\*.*",
       "DeleteOneFile C:\\g\\Cross\\a\\1.txt",
+      "GetPathAttributes C:\\g\\Cross\\a\\b",
       "FindFiles C:\\g\\Cross\\a\\b\\*.*",
       "RemoveOneDirectory C:\\g\\Cross\\a\\b",
       "RemoveOneDirectory C:\\g\\Cross\\a",
@@ -152,7 +168,138 @@ TEST(DeleteDirectoryTree, RemovesLinksAsLinksWithoutListingTheirTargets) {
       "RemoveOneDirectory C:\\g\\Cross\\sub",
       "RemoveOneDirectory C:\\g\\Cross",
   };
-  EXPECT_EQ(fs.calls, expected);
+  EXPECT_EQ(WithoutAttributeReads(fs.calls), expected);
+}
+
+// Cross itself a junction or a symbolic link (players link game folders away): removed as a
+// link, never listed, the folder it points to left as it was, empty or not.
+TEST(DeleteDirectoryTree, TakesTheFolderItselfForALinkWhenItIsOne) {
+  const struct {
+    const char* what;
+    bool folderLink;
+    Calls outside;  // what the link points to, all of which stays
+    bool answer;
+  } kCases[] = {
+      {"a folder link to a folder with files", true, {"D:\\", "D:\\data\\", "D:\\data\\keep.txt"},
+       true},
+      {"a folder link to an empty folder", true, {"D:\\", "D:\\data\\"}, true},
+      {"a file link: no folder to remove", false, {"D:\\", "D:\\data\\", "D:\\data\\keep.txt"},
+       false},
+  };
+  for (const auto& c : kCases) {
+    FakeFileSystem fs;
+    for (const std::string& path : c.outside) {
+      if (path.back() == '\\') fs.AddFolder(path);
+      else fs.AddFile(path);
+    }
+    fs.AddFile("C:\\g\\Cross111\\old.dll");
+    if (c.folderLink) fs.AddFolderLink("C:\\g\\Cross", "D:\\data");
+    else fs.AddFileLink("C:\\g\\Cross", "D:\\data\\keep.txt");
+    fs.calls.clear();
+
+    EXPECT_EQ(FolderOps(fs).DeleteDirectoryTree("C:\\g\\Cross"), c.answer) << c.what;
+
+    EXPECT_EQ(fs.ListTree("D:"), c.outside) << c.what;
+    EXPECT_EQ(fs.CallsOf("FindFiles"), Calls()) << c.what;
+    EXPECT_EQ(fs.CallsOf("DeleteOneFile"), Calls()) << c.what;
+    EXPECT_EQ(fs.Exists("C:\\g\\Cross"), !c.answer) << c.what;
+    EXPECT_TRUE(fs.Exists("C:\\g\\Cross111\\old.dll")) << c.what;
+  }
+}
+
+// The whole game folder moved to another drive and linked back: a link above the folder being
+// deleted is followed as usual.
+TEST(DeleteDirectoryTree, WorksThroughALinkAboveTheFolder) {
+  FakeFileSystem fs;
+  fs.AddFile("E:\\games\\lol\\Cross\\a.dll");
+  fs.AddFile("E:\\games\\lol\\Cross\\sub\\b.dll");
+  fs.AddFile("E:\\games\\lol\\Cross111\\old.dll");
+  fs.AddFolderLink("C:\\lol", "E:\\games\\lol");
+
+  EXPECT_TRUE(FolderOps(fs).DeleteDirectoryTree("C:\\lol\\Cross"));
+
+  EXPECT_EQ(fs.ListTree("E:\\games"),
+            Calls({"E:\\games\\", "E:\\games\\lol\\", "E:\\games\\lol\\Cross111\\",
+                   "E:\\games\\lol\\Cross111\\old.dll"}));
+  EXPECT_TRUE(fs.Exists("C:\\lol"));
+}
+
+// Whether any call worked on exactly `path`, listing it included.
+bool WorkedOn(const Calls& calls, const std::string& path) {
+  for (const std::string& call : calls) {
+    const std::string argument = call.substr(call.find(' ') + 1);
+    if (argument == path || argument == path + "\\*.*") return true;
+  }
+  return false;
+}
+
+// Lists `extra` in C:\g\Cross besides what the fake holds: names Windows never lists but Wine
+// hands over from Linux as they stand.
+struct ListsExtraNames : FakeFileSystem {
+  std::vector<platform::FoundEntry> extra;
+  bool FindFiles(const std::string& pattern, std::vector<platform::FoundEntry>* entries) override {
+    const bool found = FakeFileSystem::FindFiles(pattern, entries);
+    if (pattern == "C:\\g\\Cross\\*.*") entries->insert(entries->end(), extra.begin(), extra.end());
+    return found;
+  }
+};
+
+// A name is joined to its folder only when the path then names that entry and nothing else. The
+// rejected ones are what Win32 path parsing reads as more than a name.
+TEST(DeleteDirectoryTree, JoinsOnlyNamesThatAreOnePathComponent) {
+  const struct { const char* name; bool joined; } kCases[] = {
+      // separators, the drive or stream colon, ".", "..", and names made of them
+      {"", false}, {".", false}, {"..", false}, {"..\\x", false}, {"a\\..", false},
+      {"..\\..\\Windows", false}, {"/x", false}, {"a/b", false}, {"C:x", false},
+      {"x.dll:stream", false},
+      // trailing dots and spaces are dropped by Win32: "..." is the folder itself, "a." is "a"
+      {"...", false}, {"a.", false}, {"a ", false}, {". ", false},
+      // wildcards, characters no Windows name holds, control characters
+      {"a*", false}, {"a?", false}, {"a<", false}, {"a>", false}, {"a|", false}, {"a\"", false},
+      {"a\tb", false}, {"\x01", false},
+      // devices, with or without an extension
+      {"CON", false}, {"nul.txt", false}, {"com1", false}, {"LPT9.log", false}, {"aux .d", false},
+      // a lead byte hides no separator that is not a trail byte, nor one after its character
+      {"\x81/x", false}, {"\x81:x", false}, {"\xD5\x5C\\x", false},
+      // single names, code page 936 ones with a trail byte 0x5C included
+      {".hidden", true}, {"a b", true}, {"x.y.z", true}, {"console", true}, {"com10", true},
+      {"\xD5\x5C", true}, {"\xD5\x5C.dll", true}, {"\x81\x5Cx", true}, {"英雄.dll", true}, {" lead", true},
+  };
+  for (const auto& c : kCases) {
+    for (const unsigned long attributes : {FakeFileSystem::kArchive, FakeFileSystem::kDirectory}) {
+      ListsExtraNames fs;
+      fs.AddFile("C:\\g\\Cross\\z.txt");
+      fs.extra = {{c.name, attributes}};
+      const std::string joined = std::string("C:\\g\\Cross\\") + c.name;
+
+      FolderOps(fs).DeleteDirectoryTree("C:\\g\\Cross");
+
+      EXPECT_EQ(WorkedOn(fs.calls, joined), c.joined) << '"' << c.name << "\" " << attributes;
+      EXPECT_FALSE(fs.Exists("C:\\g\\Cross\\z.txt")) << c.name;
+    }
+  }
+}
+
+// However a listing lies (every folder holding itself under a name with a backslash and the
+// same child twice, without end), each path is listed once and no deeper than an ANSI path
+// reaches; the deletion ends and answers false.
+TEST(DeleteDirectoryTree, EndsWhateverTheListingsHold) {
+  struct EndlessListing : FakeFileSystem {
+    bool FindFiles(const std::string& pattern, std::vector<platform::FoundEntry>* entries) override {
+      calls.push_back("FindFiles " + pattern);
+      *entries = {{".", kDirectory}, {"..", kDirectory}, {"x\\..", kDirectory},
+                  {"d", kDirectory}, {"d", kDirectory}};
+      return true;
+    }
+    unsigned long GetPathAttributes(const std::string&) override { return kDirectory; }
+  };
+  EndlessListing fs;
+
+  EXPECT_FALSE(FolderOps(fs).DeleteDirectoryTree("C:\\g\\Cross"));
+
+  const Calls listed = fs.CallsOf("FindFiles");
+  EXPECT_LE(listed.size(), static_cast<size_t>(platform::kMaxPath) + 1);
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
 }
 
 TEST(RemoveEmptyDirectory, RemovesOnlyTheOneFolderWhenEmpty) {
