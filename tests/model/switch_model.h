@@ -208,13 +208,14 @@ class Model {
   }
 
   // An empty Cross is already optimized; a Cross that is still no folder can't become the backup.
-  // A backup with content goes only after an explicit 是; an empty one holds nothing to lose.
+  // A backup goes only after an explicit 是, unless it is an empty folder, which holds nothing to
+  // lose. A link to an empty folder is a link, not an empty folder: it is asked about.
   Outcome Optimize(Action action) {
     if (cross_.kind == Slot::Missing) cross_.kind = Slot::Folder;
     if (cross_.IsEmptyDirectory()) return Now({Notice(48, texts::kAlreadyOptimized)});
     if (!cross_.IsDirectory()) return Now({Notice(16, texts::kOptimizeFailed)});
     std::vector<std::string> notices;
-    if (backup_.IsEmptyDirectory()) {
+    if (backup_.kind == Slot::Folder && backup_.entries.empty()) {
       Delete(backup_);
     } else if (backup_.IsDirectory()) {
       notices.push_back(Notice(36, texts::kOverwriteBackup));
