@@ -58,7 +58,8 @@ class ModelDrive {
     game_.AddFile("Game.exe", "game");
     game_.AddFile("..\\other\\keep.txt", "keep");
     const FolderState states[] = {cross, backup};
-    for (int slot = 0; slot < 2; ++slot) Add(kSlotNames[slot], FixtureOf(states[slot], kSlotNames[slot]));
+    for (int slot = 0; slot < 2; ++slot)
+      Add(kSlotNames[slot], FixtureOf(states[slot], kSlotNames[slot]));
   }
 
   // Links are removed from the Unix side, so that nothing follows them.
@@ -133,15 +134,16 @@ class ModelDrive {
       if (e.kind != Entry::FolderLink) game_.AddFile(at, e.content);
       const std::string full = game_.Path() + "\\" + at;
       if (e.kind == Entry::ReadOnlyFile) SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_READONLY);
-      if (e.kind == Entry::HeldFile) held_.push_back(std::make_unique<HeldOpen>(full, FILE_SHARE_READ));
+      if (e.kind == Entry::HeldFile)
+        held_.push_back(std::make_unique<HeldOpen>(full, FILE_SHARE_READ));
     }
   }
 
   // A Unix symbolic link at `relative` below the game folder, which Wine lists as a folder link.
   void Link(const std::string& relative, const std::string& target) {
     const std::string path = game_.Path() + "\\" + relative;
-    ready = ready && StartUnixCommand("Z:\\bin\\ln -s " + target + " " + UnixPath(relative),
-                                      game_.Path()) &&
+    ready = ready &&
+            StartUnixCommand("Z:\\bin\\ln -s " + target + " " + UnixPath(relative), game_.Path()) &&
             WaitUntil([&] {
               return GetFileAttributesA(path.c_str()) ==
                      (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
@@ -229,8 +231,10 @@ class WineSequence {
 
   static void Answer(HWND box, Action action) {
     if (NoticeButtons(box) != std::vector<int>{IDYES, IDNO}) return AnswerNotice(box, IDOK);
-    if (action == Action::OptimizeClosed) PostMessageA(box, WM_CLOSE, 0, 0);
-    else AnswerNotice(box, action == Action::OptimizeYes ? IDYES : IDNO);
+    if (action == Action::OptimizeClosed)
+      PostMessageA(box, WM_CLOSE, 0, 0);
+    else
+      AnswerNotice(box, action == Action::OptimizeYes ? IDYES : IDNO);
   }
 
   Outcome Buttons() const {
@@ -282,7 +286,8 @@ std::vector<Sampled> WineSample() {
           sample.push_back({cross, backup, sequences[p]});
       }
       for (size_t p = 0; p < sequences.size() && sample.size() == before; ++p) {
-        if (WineCanShow(cross, backup, sequences[p])) sample.push_back({cross, backup, sequences[p]});
+        if (WineCanShow(cross, backup, sequences[p]))
+          sample.push_back({cross, backup, sequences[p]});
       }
       ++pair;
     }
@@ -306,10 +311,11 @@ TEST(SwitchModelWine, SampledStatePairsAndSequencesKeepTheInvariants) {
     ADD_FAILURE() << "Cross " << NameOf(s.cross) << ", Cross111 " << NameOf(s.backup) << " | "
                   << sequence.steps << broken;
   }
-  std::printf("switch model under Wine: %d state/action sequences of %d clicks checked (%d state "
-              "pairs); %d broke an invariant\n",
-              checked, kSequenceLength, static_cast<int>(std::size(kAllStates) * std::size(kAllStates)),
-              reported);
+  std::printf(
+      "switch model under Wine: %d state/action sequences of %d clicks checked (%d state "
+      "pairs); %d broke an invariant\n",
+      checked, kSequenceLength, static_cast<int>(std::size(kAllStates) * std::size(kAllStates)),
+      reported);
 }
 
 }  // namespace

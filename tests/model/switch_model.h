@@ -32,14 +32,14 @@ enum class FolderState {
   HoldsHeldFile,  // a folder with a file and a file another program holds open
 };
 inline constexpr FolderState kAllStates[] = {
-    FolderState::Missing,    FolderState::Empty,       FolderState::Files,
-    FolderState::AFile,      FolderState::LinkToFiles, FolderState::LinkToEmpty,
-    FolderState::HoldsLink,  FolderState::HoldsReadOnly, FolderState::HoldsHeldFile};
+    FolderState::Missing,   FolderState::Empty,         FolderState::Files,
+    FolderState::AFile,     FolderState::LinkToFiles,   FolderState::LinkToEmpty,
+    FolderState::HoldsLink, FolderState::HoldsReadOnly, FolderState::HoldsHeldFile};
 
 inline const char* NameOf(FolderState state) {
-  static const char* const kNames[] = {"missing",       "empty",          "files",
-                                       "a file",        "link to files",  "link to empty",
-                                       "holds a link",  "holds read-only", "holds a held file"};
+  static const char* const kNames[] = {"missing",      "empty",           "files",
+                                       "a file",       "link to files",   "link to empty",
+                                       "holds a link", "holds read-only", "holds a held file"};
   return kNames[static_cast<int>(state)];
 }
 
@@ -115,8 +115,11 @@ inline Fixture FixtureOf(FolderState state, const std::string& name) {
   Slot& s = f.slot;
   const Entry plain = FileEntry(Entry::File, "", tag + "a.dll");
   switch (state) {
-    case FolderState::Missing: break;
-    case FolderState::Empty: s.kind = Slot::Folder; break;
+    case FolderState::Missing:
+      break;
+    case FolderState::Empty:
+      s.kind = Slot::Folder;
+      break;
     case FolderState::Files:
       s.kind = Slot::Folder;
       s.entries = {plain, FileEntry(Entry::File, "sub\\", tag + "b.dll")};

@@ -51,9 +51,7 @@ class HeldFiles : public platform::FileSystem {
 
   int PathFileExists(const std::string& p) override { return files_.PathFileExists(p); }
   unsigned PathIsDirectory(const std::string& p) override { return files_.PathIsDirectory(p); }
-  int PathIsDirectoryEmpty(const std::string& p) override {
-    return files_.PathIsDirectoryEmpty(p);
-  }
+  int PathIsDirectoryEmpty(const std::string& p) override { return files_.PathIsDirectoryEmpty(p); }
   int MakeSureDirectoryPathExists(const std::string& p) override {
     return files_.MakeSureDirectoryPathExists(p);
   }
@@ -96,15 +94,11 @@ class Drive {
 
   Seen Look(int slot) {
     Seen seen;
-    std::vector<platform::FoundEntry> entries;
-    files_.FindFiles(kGame + "\\*.*", &entries);
-    for (const platform::FoundEntry& e : entries) {
-      if (e.name != kSlotNames[slot]) continue;
-      const bool folder = (e.attributes & FakeFileSystem::kDirectory) != 0;
-      seen.kind = (e.attributes & FakeFileSystem::kReparsePoint) != 0 ? Slot::Link
-                  : folder                                          ? Slot::Folder
-                                                                    : Slot::File;
-    }
+    const unsigned long attributes = files_.GetPathAttributes(SlotPath(slot));
+    if (attributes == platform::kInvalidFileAttributes) return seen;
+    seen.kind = (attributes & platform::kFileAttributeReparsePoint) != 0 ? Slot::Link
+                : (attributes & platform::kFileAttributeDirectory) != 0  ? Slot::Folder
+                                                                         : Slot::File;
     if (seen.kind == Slot::File) seen.files.insert(kSlotNames[slot]);
     if (seen.kind != Slot::Folder) return seen;
     for (const std::string& path : files_.ListTree(SlotPath(slot))) {
@@ -195,8 +189,7 @@ class Sequence {
       });
     }
     ReleaseGlobalTexts();
-    Program program({f.process, f.gui, f.boxes, drive_.files(), f.processes, f.registry,
-                     f.shell});
+    Program program({f.process, f.gui, f.boxes, drive_.files(), f.processes, f.registry, f.shell});
     const int exitCode = program.Run();
     if (!broken.empty()) return;
     if (!started) {
@@ -230,9 +223,9 @@ class Sequence {
 
   void Check(const std::string& step, const Outcome& expected, const Outcome& seen) {
     ++stepsChecked;
-    const Lines found = Compare(model_, expected, {seen, {drive_.Look(0), drive_.Look(1)},
-                                                   drive_.Outside()},
-                                outsideBefore_);
+    const Lines found =
+        Compare(model_, expected, {seen, {drive_.Look(0), drive_.Look(1)}, drive_.Outside()},
+                outsideBefore_);
     if (found.empty()) {
       steps += (steps.empty() ? "" : ", ") + step;
     } else {
@@ -300,15 +293,16 @@ TEST(SwitchModel, EveryStatePairAndSequenceKeepsTheInvariants) {
   }
   std::cout << "switch model over the fakes: " << sequences << " state/action sequences ("
             << std::size(kAllStates) << " x " << std::size(kAllStates) << " state pairs x "
-            << AllSequences(kSequenceLength).size() << " sequences of " << kSequenceLength << " clicks), "
-            << steps << " steps checked; " << failed << " sequences broke an invariant\n";
+            << AllSequences(kSequenceLength).size() << " sequences of " << kSequenceLength
+            << " clicks), " << steps << " steps checked; " << failed
+            << " sequences broke an invariant\n";
   std::ostringstream out;
   size_t shown = 0;
   for (const auto& [what, report] : reports) {
     if (++shown > kReportedAtMost) break;
     const std::string::size_type cut = what.find('\n');
-    out << what.substr(0, cut) << " | " << report.steps << " (" << report.sequences
-        << " sequences)" << what.substr(cut) << "\n";
+    out << what.substr(0, cut) << " | " << report.steps << " (" << report.sequences << " sequences)"
+        << what.substr(cut) << "\n";
   }
   if (reports.size() > kReportedAtMost)
     out << "... and " << reports.size() - kReportedAtMost << " more\n";
