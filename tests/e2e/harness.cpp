@@ -194,13 +194,21 @@ std::string DriverFolder() {
   return folder.substr(0, folder.find_last_of('\\'));
 }
 
+Watchers& Watch() {
+  static Watchers watchers;
+  return watchers;
+}
+
 Process::Process(const std::string& exePath) {
+  if (Watch().programStarting) Watch().programStarting(exePath);
   std::string commandLine = "\"" + exePath + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &info_)) {
     info_ = {};
+  } else if (Watch().programStarted) {
+    Watch().programStarted(exePath, info_.hProcess);
   }
 }
 
@@ -211,6 +219,7 @@ Process::~Process() {
   Kill();
   CloseHandle(info_.hThread);
   CloseHandle(info_.hProcess);
+  if (Watch().programEnded) Watch().programEnded();
 }
 
 bool Process::Running() const {
@@ -223,6 +232,7 @@ std::optional<DWORD> Process::WaitForExit(Millis deadline) const {
     return std::nullopt;
   DWORD code = 0;
   GetExitCodeProcess(info_.hProcess, &code);
+  if (Watch().programEnded) Watch().programEnded();
   return code;
 }
 
@@ -260,6 +270,16 @@ bool StartUnixCommand(std::string commandLine, const std::string& folder) {
   PROCESS_INFORMATION started{};
   return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.c_str(), &startup, &started) != 0;
+}
+
+bool RunUnixScript(const std::string& script, const std::string& folder, Millis deadline) {
+  const std::string marker = folder + "\\unix-script-done";
+  if (!StartUnixCommand("Z:\\bin\\sh -c \"" + script + "; touch unix-script-done\"", folder))
+    return false;
+  const bool done = WaitUntil(
+      [&] { return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, deadline);
+  DeleteFileA(marker.c_str());
+  return done;
 }
 
 // ---- Windows and controls ----
@@ -391,9 +411,17 @@ void AnswerNotice(HWND box, int buttonId) {
 
 GameFolder::GameFolder() : root_(FreshTempFolder("kestrova-game-")), path_(root_ + "\\英雄联盟") {
   CreateDirectoryA(path_.c_str(), nullptr);
+  if (Watch().gameFolder) Watch().gameFolder(path_, true);
 }
 
-GameFolder::~GameFolder() { DeleteTree(root_); }
+GameFolder::~GameFolder() {
+  if (Watch().gameFolder) Watch().gameFolder(path_, false);
+  DeleteTree(root_);
+}
+
+void GameFolder::Changed(const std::string& relative) const {
+  if (Watch().changedByTest) Watch().changedByTest(path_ + "\\" + relative);
+}
 
 void GameFolder::AddFolder(const std::string& relative) const {
   for (size_t cut = relative.find('\\'); cut != std::string::npos;
@@ -401,6 +429,7 @@ void GameFolder::AddFolder(const std::string& relative) const {
     CreateDirectoryA((path_ + "\\" + relative.substr(0, cut)).c_str(), nullptr);
   }
   CreateDirectoryA((path_ + "\\" + relative).c_str(), nullptr);
+  Changed(relative);
 }
 
 void GameFolder::AddFile(const std::string& relative, const std::string& content) const {
@@ -412,6 +441,7 @@ void GameFolder::AddFile(const std::string& relative, const std::string& content
   DWORD written = 0;
   WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
   CloseHandle(file);
+  Changed(relative);
 }
 
 void GameFolder::Remove(const std::string& relative) const {
@@ -424,6 +454,7 @@ void GameFolder::Remove(const std::string& relative) const {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(path.c_str());
   }
+  Changed(relative);
 }
 
 std::vector<std::string> GameFolder::Listing() const {
@@ -458,12 +489,14 @@ NamedSleeper::NamedSleeper(const std::string& exeName)
     : folder_(FreshTempFolder("kestrova-sleeper-")), path_(folder_ + "\\" + exeName) {
   if (CopyFileA((DriverFolder() + "\\sleeper.exe").c_str(), path_.c_str(), FALSE))
     process_.emplace(path_);
+  if (Watch().changedByTest) Watch().changedByTest(folder_);
 }
 
 NamedSleeper::~NamedSleeper() {
   process_.reset();
   DeleteFileA(path_.c_str());
   RemoveDirectoryA(folder_.c_str());
+  if (Watch().changedByTest) Watch().changedByTest(folder_);
 }
 
 AppTest::AppTest() {

@@ -71,6 +71,11 @@ std::vector<HWND> VisibleWindowsOf(DWORD pid);
 /// Wine hands back no handle to wait on, so the caller polls for the effect. False where there
 /// is no such program (not under Wine).
 bool StartUnixCommand(std::string commandLine, const std::string& folder);
+/// Runs `script` with the Unix shell (sh -c; no double quotes in it) in `folder` and waits until
+/// it has finished: it touches a marker there last, which is then deleted. False where there is
+/// no Unix shell (not under Wine) or the script did not finish within `deadline`.
+bool RunUnixScript(const std::string& script, const std::string& folder,
+                   Millis deadline = Millis{20000});
 
 // ---- Windows and controls ----
 
@@ -143,6 +148,8 @@ class GameFolder {
   std::vector<std::string> Listing() const;
 
  private:
+  void Changed(const std::string& relative) const;  // tells the watcher
+
   std::string root_;  // the temporary folder that holds the game folder
   std::string path_;
 };
@@ -177,6 +184,19 @@ class NamedSleeper {
   std::string path_;
   std::optional<Process> process_;
 };
+
+// ---- Watching what the tests do ----
+
+/// Callbacks the harness makes, so that a watcher (the e2e driver's outside guard) can tell the
+/// program's changes from the test's own. Empty where nothing watches.
+struct Watchers {
+  std::function<void(const std::string& exePath)> programStarting;  // before CreateProcessA
+  std::function<void(const std::string& exePath, HANDLE process)> programStarted;
+  std::function<void()> programEnded;  // a Process saw its program end, or ended it
+  std::function<void(const std::string& path)> changedByTest;  // after a fixture's change
+  std::function<void(const std::string& gameFolder, bool live)> gameFolder;  // made / going
+};
+Watchers& Watch();
 
 /// The usual start of a scenario: a game folder with its uninstaller, whose Cross and Cross111 each
 /// hold a file (so both buttons are enabled), named in the registry. StartApp() starts Kestrova and

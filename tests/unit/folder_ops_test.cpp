@@ -261,6 +261,8 @@ TEST(DeleteDirectoryTree, JoinsOnlyNamesThatAreOnePathComponent) {
       {"CON", false}, {"nul.txt", false}, {"com1", false}, {"LPT9.log", false}, {"aux .d", false},
       // a lead byte hides no separator that is not a trail byte, nor one after its character
       {"\x81/x", false}, {"\x81:x", false}, {"\xD5\x5C\\x", false},
+      // a lead byte at the end would take the joining backslash for its second byte
+      {"a\x81", false}, {"\xD5", false},
       // single names, code page 936 ones with a trail byte 0x5C included
       {".hidden", true}, {"a b", true}, {"x.y.z", true}, {"console", true}, {"com10", true},
       {"\xD5\x5C", true}, {"\xD5\x5C.dll", true}, {"\x81\x5Cx", true}, {"英雄.dll", true}, {" lead", true},

@@ -76,15 +76,14 @@ class HostileDisk {
     for (const std::string& file : files) game_.AddFile(file, file);
   }
   ~HostileDisk() {
-    if (!cleanup_.empty()) Unix(cleanup_);
+    if (!cleanup_.empty()) e2e::RunUnixScript(cleanup_, game_.Path());
   }
 
-  // Runs `script` with the Unix shell in the game folder and waits until it has finished (it
-  // touches a marker last); `cleanup` runs the same way when the disk goes. False where there
-  // is no Unix shell (not under Wine) or the script did not finish in time.
+  // Runs `script` with the Unix shell in the game folder; `cleanup` runs the same way when the
+  // disk goes. False where there is no Unix shell (not under Wine).
   bool Shape(const std::string& script, const std::string& cleanup) {
     cleanup_ = cleanup;
-    return Unix(script);
+    return e2e::RunUnixScript(script, game_.Path());
   }
 
   std::string At(const std::string& relative) const { return game_.Path() + "\\" + relative; }
@@ -103,17 +102,6 @@ class HostileDisk {
   Recorder& fs() { return fs_; }
 
  private:
-  bool Unix(const std::string& script) const {
-    const std::string marker = At("unix-done");
-    if (!e2e::StartUnixCommand("Z:\\bin\\sh -c \"" + script + "; touch unix-done\"", game_.Path()))
-      return false;
-    const bool done = e2e::WaitUntil(
-        [&] { return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES; },
-        e2e::Millis{20000});
-    DeleteFileA(marker.c_str());
-    return done;
-  }
-
   e2e::GameFolder game_;
   std::string cleanup_;
   Recorder fs_;
