@@ -193,9 +193,9 @@ class Sequence {
     const int exitCode = program.Run();
     if (!broken.empty()) return;
     if (!started) {
-      Fail("start", {"(c) the program ended before a click could reach it"});
+      Record("start", {"(c) the program ended before a click could reach it"});
     } else if (!model_.running() && (exitCode != 0 || !f.gui.destroyed)) {
-      Fail("end", {"(c) the program did not end with exit code 0: " + std::to_string(exitCode)});
+      Record("end", {"(c) the program did not end with exit code 0: " + std::to_string(exitCode)});
     }
   }
 
@@ -223,17 +223,13 @@ class Sequence {
 
   void Check(const std::string& step, const Outcome& expected, const Outcome& seen) {
     ++stepsChecked;
-    const Lines found =
-        Compare(model_, expected, {seen, {drive_.Look(0), drive_.Look(1)}, drive_.Outside()},
-                outsideBefore_);
-    if (found.empty()) {
-      steps += (steps.empty() ? "" : ", ") + step;
-    } else {
-      Fail(step, found);
-    }
+    Record(step,
+           Compare(model_, expected, {seen, {drive_.Look(0), drive_.Look(1)}, drive_.Outside()},
+                   outsideBefore_));
   }
 
-  void Fail(const std::string& step, const Lines& found) {
+  // Notes the step and what it broke (nothing when every invariant held).
+  void Record(const std::string& step, const Lines& found) {
     steps += (steps.empty() ? "" : ", ") + step;
     broken = found;
   }
