@@ -12,6 +12,8 @@ cd "$root" || exit 1
 results=$root/build/test-results
 level_timeout=300  # seconds; a hung level fails instead of stalling the run
 other_screens=(1366x768)  # e2e cases named after a screen size run on an Xvfb of that size
+model_sample='SwitchModelWine*'  # the folder model's sample under Wine: its own level
+model_timeout=600
 broken=()
 
 note_broken() {
@@ -76,10 +78,15 @@ if [ $win32_ok = 1 ]; then
     run_level win "$results/win.xml" wine build/win32/kestrova_win_tests.exe \
       "$(wine_gtest_xml "$results/win.xml")"
     wine_env_reset
-    screen_filter=-
+    screen_filter=-$model_sample:
     for screen in "${other_screens[@]}"; do screen_filter+="*$screen*:"; done
     run_level e2e "$results/e2e.xml" wine build/win32/kestrova_e2e.exe \
       "$(wine_gtest_xml "$results/e2e.xml")" "--gtest_filter=$screen_filter"
+    # The folder model's sample under Wine is a level of its own, with a longer timeout.
+    wine_env_reset
+    level_timeout=$model_timeout run_level e2e-model "$results/e2e-model.xml" \
+      wine build/win32/kestrova_e2e.exe "$(wine_gtest_xml "$results/e2e-model.xml")" \
+      "--gtest_filter=$model_sample"
     for screen in "${other_screens[@]}"; do
       wine_env_screen "${screen}x24" || { note_broken "e2e-$screen: no Xvfb"; continue; }
       run_level "e2e-$screen" "$results/e2e-$screen.xml" wine build/win32/kestrova_e2e.exe \

@@ -1,0 +1,322 @@
+// The reference model of tests/model/switch_model.h against the real Kestrova.exe under Wine, on
+// a named, stable sample of its state pairs and three-click sequences. After the start-up and
+// after each click the invariants are checked as they are over the fakes: (a) nothing outside
+// Cross and Cross111 changed, with contents; (b) no file of the player lost that the design keeps;
+// (c) the notices (by text: their icons are proved by the switch scenarios), the buttons, and
+// whether the program ends; (d) what Cross and Cross111 are. A disabled button is not clicked
+// (Wine's BM_CLICK would fire even then); after the program has ended it is started again.
+//
+// The sample leaves out every sequence that asks Wine 8 for something it does unlike Windows,
+// as the model tells (WineLimits): removing a link (RemoveDirectoryA deletes the target of a link
+// to an empty folder and fails on one to a folder with files), renaming a link (MoveFileA moves
+// its target), and renaming a folder around a file another program holds open (Wine allows it,
+// Windows refuses). Those are proved over the fakes (tests/unit/switch_model_test.cpp).
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/fault_steps.h"
+#include "tests/model/switch_model.h"
+
+namespace e2e {
+namespace {
+
+using namespace switch_model;
+using Lines = std::vector<std::string>;
+
+constexpr int kSequenceLength = 3;
+// The sample: of the 64 sequences of state pair number n (Cross state major, both in the model's
+// order), those numbered p with (p + n) % kSampleEvery == 0 that Wine can show; the first one Wine
+// can show when that leaves none.
+constexpr int kSampleEvery = 16;
+constexpr Millis kNoMoreNotices{300};
+constexpr int kReportedAtMost = 20;
+
+std::string UnixPath(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+bool SameOrBelow(const std::string& path, const std::string& folder) {
+  return path.compare(0, folder.size(), folder) == 0 &&
+         (path.size() == folder.size() || path[folder.size()] == '\\' ||
+          path[folder.size()] == '=');
+}
+
+// The temporary folder of one scenario stands for the drive: it holds the game folder, a file
+// beside the game and the targets of the links.
+class ModelDrive {
+ public:
+  ModelDrive(FolderState cross, FolderState backup) : entry_(game_.Path()) {
+    ready = entry_.Written();
+    game_.AddFile("英雄联盟卸载.exe", "uninstaller");
+    game_.AddFile("Game.exe", "game");
+    game_.AddFile("..\\other\\keep.txt", "keep");
+    const FolderState states[] = {cross, backup};
+    for (int slot = 0; slot < 2; ++slot)
+      Add(kSlotNames[slot], FixtureOf(states[slot], kSlotNames[slot]));
+  }
+
+  // Links are removed from the Unix side, so that nothing follows them.
+  ~ModelDrive() {
+    held_.clear();
+    const std::string root = Root();
+    const std::string::size_type cut = root.rfind('\\');
+    if (StartUnixCommand("Z:\\bin\\rm -rf " + root.substr(cut + 1), root.substr(0, cut)))
+      WaitUntil([&] { return GetFileAttributesA(root.c_str()) == INVALID_FILE_ATTRIBUTES; });
+  }
+
+  bool ready = true;  // the registry names the game, and every link could be made
+  const GameFolder& game() const { return game_; }
+
+  Seen Look(int slot) const {
+    Seen seen;
+    const std::string path = game_.Path() + "\\" + kSlotNames[slot];
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return seen;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      seen.kind = Slot::Link;
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+      seen.kind = Slot::Folder;
+      Walk(path, seen);
+    } else {
+      seen.kind = Slot::File;
+      seen.files.insert(ReadWholeFile(path));
+    }
+    return seen;
+  }
+
+  // Everything of the drive outside Cross and Cross111, with contents.
+  Lines Outside() const {
+    Lines outside;
+    for (const std::string& entry : ContentsOf(Root())) {
+      if (!SameOrBelow(entry, std::string(kGameFolder) + "\\Cross") &&
+          !SameOrBelow(entry, std::string(kGameFolder) + "\\Cross111"))
+        outside.push_back(entry);
+    }
+    return outside;
+  }
+
+ private:
+  std::string Root() const { return game_.Path().substr(0, game_.Path().rfind('\\')); }
+
+  // Files and entries below `folder`; a link counts as an entry and is not followed.
+  static void Walk(const std::string& folder, Seen& seen) {
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+      const std::string name = entry.cFileName, path = folder + "\\" + name;
+      if (name == "." || name == "..") continue;
+      seen.hasEntries = true;
+      const DWORD a = entry.dwFileAttributes;
+      if (!(a & FILE_ATTRIBUTE_DIRECTORY)) seen.files.insert(ReadWholeFile(path));
+      if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) Walk(path, seen);
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+  }
+
+  void Add(const std::string& name, const Fixture& fixture) {
+    for (const std::string& f : fixture.outsideFolders) game_.AddFolder("..\\" + f);
+    for (const OutsideFile& f : fixture.outsideFiles) game_.AddFile("..\\" + f.path, f.content);
+    const Slot& s = fixture.slot;
+    if (s.kind == Slot::Folder) game_.AddFolder(name);
+    if (s.kind == Slot::File) game_.AddFile(name, s.content);
+    if (s.kind == Slot::Link) Link(name, "../" + UnixPath(s.target));
+    for (const Entry& e : s.entries) {
+      const std::string at = name + "\\" + e.path;
+      if (e.kind == Entry::FolderLink) Link(at, "../../" + UnixPath(e.target));
+      if (e.kind != Entry::FolderLink) game_.AddFile(at, e.content);
+      const std::string full = game_.Path() + "\\" + at;
+      if (e.kind == Entry::ReadOnlyFile) SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_READONLY);
+      if (e.kind == Entry::HeldFile)
+        held_.push_back(std::make_unique<HeldOpen>(full, FILE_SHARE_READ));
+    }
+  }
+
+  // A Unix symbolic link at `relative` below the game folder, which Wine lists as a folder link.
+  void Link(const std::string& relative, const std::string& target) {
+    const std::string path = game_.Path() + "\\" + relative;
+    ready = ready &&
+            StartUnixCommand("Z:\\bin\\ln -s " + target + " " + UnixPath(relative), game_.Path()) &&
+            WaitUntil([&] {
+              return GetFileAttributesA(path.c_str()) ==
+                     (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+            });
+  }
+
+  GameFolder game_;
+  InstallSourceEntry entry_;
+  std::vector<std::unique_ptr<HeldOpen>> held_;
+};
+
+// One state pair and one sequence of clicks on the real program, beside the model.
+class WineSequence {
+ public:
+  WineSequence(FolderState cross, FolderState backup, std::vector<Action> actions)
+      : drive_(cross, backup),
+        model_(FixtureOf(cross, kSlotNames[0]).slot, FixtureOf(backup, kSlotNames[1]).slot),
+        actions_(std::move(actions)),
+        outsideBefore_(drive_.Outside()) {}
+
+  bool ready() const { return drive_.ready; }
+  std::string steps;
+  Lines broken;
+
+  void Run() {
+    for (size_t i = 0; i < actions_.size() && broken.empty(); ++i) {
+      if (!app_ || !app_->Running()) Start(i == 0 ? "start" : "start again");
+      if (broken.empty()) Click(actions_[i]);
+    }
+    if (app_) app_->Kill();
+  }
+
+ private:
+  void Start(const std::string& step) {
+    app_.reset();
+    app_.emplace(DriverFolder() + "\\Kestrova.exe");
+    window_ = WaitForMainWindow(*app_);
+    Outcome seen;
+    if (window_) {
+      seen = Buttons();
+    } else {
+      seen.notices = {"(no main window)"};
+    }
+    Check(step, model_.Start(), seen);
+  }
+
+  void Click(Action action) {
+    const Outcome expected = model_.Click(action);
+    HWND button = ControlOf(window_, IsOptimize(action) ? ids::按钮1 : ids::按钮2);
+    Outcome seen = Buttons();
+    if (IsWindowEnabled(button)) {
+      PostMessageA(button, BM_CLICK, 0, 0);
+      seen.notices = AnswerNotices(action, expected.notices.size(), seen);
+    }
+    if (expected.ends) {
+      seen.ends = app_->WaitForExit() == std::optional<DWORD>(0);
+    } else {
+      seen.ends = !app_->Running();  // AnswerNotices has waited a while for the end already
+      if (!seen.ends) {
+        const Outcome now = Buttons();
+        seen.optimizeOn = now.optimizeOn;
+        seen.restoreOn = now.restoreOn;
+      }
+    }
+    Check(NameOf(action), expected, seen);
+  }
+
+  // Answers each notice as the step's player would; the buttons are read while each is open,
+  // before a failure can end the program. Stops once no further notice comes.
+  Lines AnswerNotices(Action action, size_t expected, Outcome& buttons) {
+    Lines texts;
+    while (texts.size() <= expected + 1) {
+      HWND box = texts.size() < expected ? WaitForNotice(app_->Id())
+                                         : WaitForNotice(app_->Id(), kNoMoreNotices);
+      if (!box) break;
+      const Outcome now = Buttons();
+      buttons.optimizeOn = now.optimizeOn;
+      buttons.restoreOn = now.restoreOn;
+      texts.push_back(NoticeText(box));
+      Answer(box, action);
+      WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+    }
+    return texts;
+  }
+
+  static void Answer(HWND box, Action action) {
+    if (NoticeButtons(box) != std::vector<int>{IDYES, IDNO}) return AnswerNotice(box, IDOK);
+    if (action == Action::OptimizeClosed)
+      PostMessageA(box, WM_CLOSE, 0, 0);
+    else
+      AnswerNotice(box, action == Action::OptimizeYes ? IDYES : IDNO);
+  }
+
+  Outcome Buttons() const {
+    Outcome now;
+    now.optimizeOn = IsWindowEnabled(ControlOf(window_, ids::按钮1)) != FALSE;
+    now.restoreOn = IsWindowEnabled(ControlOf(window_, ids::按钮2)) != FALSE;
+    return now;
+  }
+
+  void Check(const std::string& step, Outcome expected, const Outcome& seen) {
+    for (std::string& notice : expected.notices) notice = notice.substr(notice.find(' ') + 1);
+    steps += (steps.empty() ? "" : ", ") + step;
+    broken = Compare(model_, expected, {seen, {drive_.Look(0), drive_.Look(1)}, drive_.Outside()},
+                     outsideBefore_);
+  }
+
+  ModelDrive drive_;
+  Model model_;
+  std::vector<Action> actions_;
+  Lines outsideBefore_;
+  std::optional<Process> app_;
+  HWND window_ = nullptr;
+};
+
+// Whether Wine can show the sequence as Windows would: the model runs it alone and tells.
+bool WineCanShow(FolderState cross, FolderState backup, const std::vector<Action>& actions) {
+  Model model(FixtureOf(cross, kSlotNames[0]).slot, FixtureOf(backup, kSlotNames[1]).slot);
+  for (Action action : actions) {
+    if (!model.running()) model.Start();
+    model.Click(action);
+  }
+  return !model.wineLimits().Any();
+}
+
+struct Sampled {
+  FolderState cross, backup;
+  std::vector<Action> actions;
+};
+
+std::vector<Sampled> WineSample() {
+  std::vector<Sampled> sample;
+  const std::vector<std::vector<Action>> sequences = AllSequences(kSequenceLength);
+  int pair = 0;
+  for (FolderState cross : kAllStates) {
+    for (FolderState backup : kAllStates) {
+      const size_t before = sample.size();
+      for (size_t p = 0; p < sequences.size(); ++p) {
+        if ((p + pair) % kSampleEvery == 0 && WineCanShow(cross, backup, sequences[p]))
+          sample.push_back({cross, backup, sequences[p]});
+      }
+      for (size_t p = 0; p < sequences.size() && sample.size() == before; ++p) {
+        if (WineCanShow(cross, backup, sequences[p]))
+          sample.push_back({cross, backup, sequences[p]});
+      }
+      ++pair;
+    }
+  }
+  return sample;
+}
+
+// Proves the model's invariants on the real program for the sample; prints how many sequences it
+// checked and reports each that broke one, with its state pair and steps.
+TEST(SwitchModelWine, SampledStatePairsAndSequencesKeepTheInvariants) {
+  const std::vector<Sampled> sample = WineSample();
+  int checked = 0, reported = 0;
+  for (const Sampled& s : sample) {
+    WineSequence sequence(s.cross, s.backup, s.actions);
+    if (!sequence.ready()) GTEST_SKIP() << "no Unix ln to make a folder link with, or no registry";
+    sequence.Run();
+    ++checked;
+    if (sequence.broken.empty() || ++reported > kReportedAtMost) continue;
+    std::string broken;
+    for (const std::string& line : sequence.broken) broken += "\n    " + line;
+    ADD_FAILURE() << "Cross " << NameOf(s.cross) << ", Cross111 " << NameOf(s.backup) << " | "
+                  << sequence.steps << broken;
+  }
+  std::printf(
+      "switch model under Wine: %d state/action sequences of %d clicks checked (%d state "
+      "pairs); %d broke an invariant\n",
+      checked, kSequenceLength, static_cast<int>(std::size(kAllStates) * std::size(kAllStates)),
+      reported);
+}
+
+}  // namespace
+}  // namespace e2e

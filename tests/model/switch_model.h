@@ -1,0 +1,398 @@
+#pragma once
+// A small reference model of what the program does to Cross and Cross111: start-up, "优化" and
+// "还原", written from the design rather than from the code, so that a test can run the real
+// program beside it and compare after every step. Shared by the run over the fakes
+// (tests/unit/switch_model_test.cpp) and the sample under Wine (tests/e2e/switch_model_e2e.cpp).
+//
+// The folder operations as the design has them: a path that is a link is never emptied through;
+// deleting it removes the link alone. A folder loses every entry that can be removed; a read-only
+// file and a file another program holds open stay, with the folders above them. A rename fails
+// when the new name exists, and Windows refuses to rename a folder holding a file that another
+// program has open.
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/texts.h"
+
+namespace switch_model {
+
+// What Cross or Cross111 is before the first step.
+enum class FolderState {
+  Missing,
+  Empty,
+  Files,          // a folder with a file and a sub-folder with a file
+  AFile,          // a file holding the name
+  LinkToFiles,    // a link to a folder with files outside the game
+  LinkToEmpty,    // a link to an empty folder outside the game
+  HoldsLink,      // a folder with a file and a link to a folder with files outside
+  HoldsReadOnly,  // a folder with a file and a read-only file in a sub-folder
+  HoldsHeldFile,  // a folder with a file and a file another program holds open
+};
+inline constexpr FolderState kAllStates[] = {
+    FolderState::Missing,   FolderState::Empty,         FolderState::Files,
+    FolderState::AFile,     FolderState::LinkToFiles,   FolderState::LinkToEmpty,
+    FolderState::HoldsLink, FolderState::HoldsReadOnly, FolderState::HoldsHeldFile};
+
+inline const char* NameOf(FolderState state) {
+  static const char* const kNames[] = {"missing",      "empty",           "files",
+                                       "a file",       "link to files",   "link to empty",
+                                       "holds a link", "holds read-only", "holds a held file"};
+  return kNames[static_cast<int>(state)];
+}
+
+// A click as the player makes it; the three 优化 differ only in how the question is answered,
+// should it come ("closed": the box's close button, which Wine offers).
+enum class Action { OptimizeYes, OptimizeNo, OptimizeClosed, Restore };
+inline constexpr Action kAllActions[] = {Action::OptimizeYes, Action::OptimizeNo,
+                                         Action::OptimizeClosed, Action::Restore};
+
+inline const char* NameOf(Action action) {
+  static const char* const kNames[] = {"优化→是", "优化→否", "优化→closed", "还原"};
+  return kNames[static_cast<int>(action)];
+}
+inline bool IsOptimize(Action action) { return action != Action::Restore; }
+
+// One entry the player has below Cross or Cross111. Contents are unique over the whole drive,
+// so a file is recognised wherever it ends up.
+struct Entry {
+  enum Kind { File, ReadOnlyFile, HeldFile, FolderLink } kind;
+  std::string path;     // below the folder: "a.dll", "sub\\b.dll"
+  std::string content;  // a file's bytes; for a link, nothing
+  std::string target;   // a link's target, relative to the drive root
+  bool Removable() const { return kind == File || kind == FolderLink; }
+};
+
+// Something outside Cross and Cross111 that a state needs (the targets of its links).
+struct OutsideFile {
+  std::string path;  // relative to the drive root
+  std::string content;
+};
+
+// What one of the two names is at a moment.
+struct Slot {
+  enum Kind { Missing, File, Folder, Link } kind = Missing;
+  std::vector<Entry> entries;  // Folder: what it holds
+  std::string content;         // File: its bytes
+  std::string target;          // Link: relative to the drive root
+  bool targetEmpty = false;    // Link: the folder it points to is empty
+
+  // PathIsDirectoryA and PathIsDirectoryEmptyA both look through a link.
+  bool IsDirectory() const { return kind == Folder || kind == Link; }
+  bool IsEmptyDirectory() const {
+    return (kind == Folder && entries.empty()) || (kind == Link && targetEmpty);
+  }
+  bool HoldsHeldFile() const {
+    for (const Entry& e : entries) {
+      if (e.kind == Entry::HeldFile) return true;
+    }
+    return false;
+  }
+};
+
+inline const char kGameFolder[] = "英雄联盟";  // below the drive root
+inline const char* const kSlotNames[] = {"Cross", "Cross111"};
+
+// The player's state `state` at `name`, and what it needs outside the game.
+struct Fixture {
+  Slot slot;
+  std::vector<std::string> outsideFolders;  // relative to the drive root
+  std::vector<OutsideFile> outsideFiles;
+};
+
+// A file entry whose content is its own name, so a file system without bytes (the fake) can
+// tell files apart by name alone.
+inline Entry FileEntry(Entry::Kind kind, const std::string& folder, const std::string& name) {
+  return {kind, folder + name, name, ""};
+}
+
+inline Fixture FixtureOf(FolderState state, const std::string& name) {
+  const std::string tag = name + "-";
+  const std::string outside = "outside\\" + name;
+  Fixture f;
+  Slot& s = f.slot;
+  const Entry plain = FileEntry(Entry::File, "", tag + "a.dll");
+  switch (state) {
+    case FolderState::Missing:
+      break;
+    case FolderState::Empty:
+      s.kind = Slot::Folder;
+      break;
+    case FolderState::Files:
+      s.kind = Slot::Folder;
+      s.entries = {plain, FileEntry(Entry::File, "sub\\", tag + "b.dll")};
+      break;
+    case FolderState::AFile:
+      s.kind = Slot::File;
+      s.content = name;  // its own name, as for every file
+      break;
+    case FolderState::LinkToFiles:
+    case FolderState::LinkToEmpty:
+      s.kind = Slot::Link;
+      s.targetEmpty = state == FolderState::LinkToEmpty;
+      s.target = outside + (s.targetEmpty ? "-empty" : "-files");
+      f.outsideFolders = {s.target};
+      if (!s.targetEmpty) f.outsideFiles = {{s.target + "\\" + tag + "out.dll", tag + "out.dll"}};
+      break;
+    case FolderState::HoldsLink:
+      s.kind = Slot::Folder;
+      s.entries = {plain, {Entry::FolderLink, "link", "", outside + "-inner"}};
+      f.outsideFolders = {outside + "-inner"};
+      f.outsideFiles = {{outside + "-inner\\" + tag + "in.dll", tag + "in.dll"}};
+      break;
+    case FolderState::HoldsReadOnly:
+      s.kind = Slot::Folder;
+      s.entries = {plain, FileEntry(Entry::ReadOnlyFile, "ro\\", tag + "ro.dll")};
+      break;
+    case FolderState::HoldsHeldFile:
+      s.kind = Slot::Folder;
+      s.entries = {plain, FileEntry(Entry::HeldFile, "", tag + "held.dll")};
+      break;
+  }
+  return f;
+}
+
+// A notice as the tests record it: "<style> <text>".
+inline std::string Notice(int style, const char* text) {
+  return std::to_string(style) + " " + text;
+}
+
+// What one step shows: the notices in order, the buttons afterwards, whether the program ends.
+struct Outcome {
+  std::vector<std::string> notices;
+  bool optimizeOn = true;
+  bool restoreOn = true;
+  bool ends = false;
+};
+
+// Folder operations of a step that Wine 8 carries out unlike Windows (wine-notes): it follows a
+// link when removing or renaming it, can't remove a link to a folder with files, and renames a
+// folder around a file that another program holds open.
+struct WineLimits {
+  bool removesALink = false;
+  bool renamesALink = false;
+  bool renamesAroundAHeldFile = false;
+  bool Any() const { return removesALink || renamesALink || renamesAroundAHeldFile; }
+};
+
+// The program as the design describes it, over the two folders.
+class Model {
+ public:
+  Model(Slot cross, Slot backup) : cross_(std::move(cross)), backup_(std::move(backup)) {}
+
+  const Slot& cross() const { return cross_; }
+  const Slot& backup() const { return backup_; }
+  bool running() const { return running_; }
+  const WineLimits& wineLimits() const { return wine_; }
+
+  // The program starts: the buttons follow from the folders, and a Cross that is no folder is
+  // made (which a file holding the name prevents).
+  Outcome Start() {
+    running_ = true;
+    restoreOn_ = backup_.IsDirectory() && !backup_.IsEmptyDirectory();
+    optimizeOn_ = cross_.IsDirectory() && !cross_.IsEmptyDirectory();
+    if (cross_.kind == Slot::Missing) cross_.kind = Slot::Folder;
+    return Now({});
+  }
+
+  // A click on a disabled button does nothing: no handler runs.
+  bool Enabled(Action action) const { return IsOptimize(action) ? optimizeOn_ : restoreOn_; }
+
+  Outcome Click(Action action) {
+    if (!Enabled(action)) return Now({});
+    return IsOptimize(action) ? Optimize(action) : Restore();
+  }
+
+ private:
+  Outcome Now(std::vector<std::string> notices) const {
+    return {std::move(notices), optimizeOn_, restoreOn_, !running_};
+  }
+
+  // An empty Cross is already optimized; a Cross that is still no folder can't become the backup.
+  // A backup goes only after an explicit 是, unless it is an empty folder, which holds nothing to
+  // lose. A link to an empty folder is a link, not an empty folder: it is asked about.
+  Outcome Optimize(Action action) {
+    if (cross_.kind == Slot::Missing) cross_.kind = Slot::Folder;
+    if (cross_.IsEmptyDirectory()) return Now({Notice(48, texts::kAlreadyOptimized)});
+    if (!cross_.IsDirectory()) return Now({Notice(16, texts::kOptimizeFailed)});
+    std::vector<std::string> notices;
+    if (backup_.kind == Slot::Folder && backup_.entries.empty()) {
+      Delete(backup_);
+    } else if (backup_.IsDirectory()) {
+      notices.push_back(Notice(36, texts::kOverwriteBackup));
+      if (action != Action::OptimizeYes) return Now(notices);
+      Delete(backup_);
+    }
+    if (!Rename(cross_, backup_)) {
+      notices.push_back(Notice(16, texts::kOptimizeFailed));
+      return Now(notices);
+    }
+    cross_ = Slot{};
+    cross_.kind = Slot::Folder;
+    optimizeOn_ = false;
+    restoreOn_ = true;
+    notices.push_back(Notice(64, texts::kOptimizeDone));
+    return Now(notices);
+  }
+
+  // Cross is deleted without a question; any failure ends the program after its notice.
+  Outcome Restore() {
+    if (!backup_.IsDirectory()) return Now({Notice(48, texts::kNoBackup)});
+    if (!Delete(cross_) || !Rename(backup_, cross_)) {
+      running_ = false;
+      return Now({Notice(16, texts::kRestoreFailed)});
+    }
+    optimizeOn_ = true;
+    restoreOn_ = false;
+    return Now({Notice(64, texts::kRestoreDone)});
+  }
+
+  // True when the name is free afterwards. A link goes as a link; a folder keeps what can't be
+  // removed; a file and a missing name are no folder to delete.
+  bool Delete(Slot& slot) {
+    if (slot.kind == Slot::Link) wine_.removesALink = true;
+    if (slot.kind == Slot::Link || (slot.kind == Slot::Folder && slot.entries.empty())) {
+      slot = Slot{};
+      return true;
+    }
+    if (slot.kind != Slot::Folder) return false;
+    std::vector<Entry> kept;
+    for (const Entry& e : slot.entries) {
+      if (e.kind == Entry::FolderLink) wine_.removesALink = true;
+      if (!e.Removable()) kept.push_back(e);
+    }
+    slot.entries = kept;
+    if (!kept.empty()) return false;
+    slot = Slot{};
+    return true;
+  }
+
+  bool Rename(Slot& from, Slot& to) {
+    if (from.kind == Slot::Missing || to.kind != Slot::Missing) return false;
+    if (from.kind == Slot::Link) wine_.renamesALink = true;
+    if (from.HoldsHeldFile()) {
+      wine_.renamesAroundAHeldFile = true;
+      return false;
+    }
+    to = std::move(from);
+    from = Slot{};
+    return true;
+  }
+
+  Slot cross_, backup_;
+  bool running_ = false;
+  bool optimizeOn_ = true, restoreOn_ = true;
+  WineLimits wine_;
+};
+
+// ---- Comparing what the program did with the model ----
+
+// What one of the two names is on disk, in the model's terms; links are not followed.
+struct Seen {
+  Slot::Kind kind = Slot::Missing;
+  bool hasEntries = false;
+  std::multiset<std::string> files;  // the contents of the files in it
+};
+
+// Everything a step is judged by.
+struct Observation {
+  Outcome outcome;
+  Seen slots[2];                     // Cross, Cross111
+  std::vector<std::string> outside;  // every path outside them, with its content, sorted
+};
+
+inline std::multiset<std::string> FilesOf(const Slot& slot) {
+  std::multiset<std::string> files;
+  if (slot.kind == Slot::File) files.insert(slot.content);
+  for (const Entry& e : slot.entries) {
+    if (e.kind != Entry::FolderLink) files.insert(e.content);
+  }
+  return files;
+}
+
+inline std::string Describe(Slot::Kind kind, bool hasEntries,
+                            const std::multiset<std::string>& files) {
+  static const char* const kKinds[] = {"missing", "a file", "a folder", "a link"};
+  std::string text = kKinds[kind];
+  if (kind == Slot::Folder) text += hasEntries ? " with entries" : ", empty";
+  for (const std::string& f : files) text += " " + f;
+  return text;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines, const char* mark = "") {
+  std::string text;
+  for (const std::string& line : lines) text += " " + (mark + line);
+  return text;
+}
+
+// (a): what went and what came, outside Cross and Cross111.
+inline std::string OutsideChange(const std::vector<std::string>& before,
+                                 const std::vector<std::string>& after) {
+  std::vector<std::string> gone, come;
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                      std::back_inserter(gone));
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                      std::back_inserter(come));
+  if (gone.empty() && come.empty()) return "";
+  return "(a) outside changed:" + Joined(gone, "-") + Joined(come, "+");
+}
+
+inline std::string ButtonsOf(const Outcome& o) {
+  return std::string("优化 ") + (o.optimizeOn ? "on" : "off") + ", 还原 " +
+         (o.restoreOn ? "on" : "off") + (o.ends ? ", ends" : "");
+}
+
+// Every invariant the step broke, one line each; empty when it broke none.
+inline std::vector<std::string> Compare(const Model& model, const Outcome& expected,
+                                        const Observation& seen,
+                                        const std::vector<std::string>& outsideBefore) {
+  std::vector<std::string> broken;
+  const std::string outside = OutsideChange(outsideBefore, seen.outside);
+  if (!outside.empty()) broken.push_back(outside);
+  const Slot* slots[] = {&model.cross(), &model.backup()};
+  std::multiset<std::string> kept, there;
+  for (int i = 0; i < 2; ++i) {
+    const Seen& s = seen.slots[i];
+    const std::multiset<std::string> files = FilesOf(*slots[i]);
+    kept.insert(files.begin(), files.end());
+    there.insert(s.files.begin(), s.files.end());
+    const bool entries = slots[i]->kind == Slot::Folder && !slots[i]->entries.empty();
+    if (s.kind != slots[i]->kind || s.hasEntries != entries || s.files != files) {
+      broken.push_back(std::string("(d) ") + kSlotNames[i] + ": expected " +
+                       Describe(slots[i]->kind, entries, files) + "; found " +
+                       Describe(s.kind, s.hasEntries, s.files));
+    }
+  }
+  std::string lost;
+  for (const std::string& f : kept) {
+    if (there.count(f) == 0) lost += " " + f;
+  }
+  if (!lost.empty()) broken.push_back("(b) the player's files lost:" + lost);
+  if (ButtonsOf(seen.outcome) != ButtonsOf(expected))
+    broken.push_back("(c) expected " + ButtonsOf(expected) + "; got " + ButtonsOf(seen.outcome));
+  if (seen.outcome.notices != expected.notices) {
+    broken.push_back("(c) notices expected [" + Joined(expected.notices) + " ], got [" +
+                     Joined(seen.outcome.notices) + " ]");
+  }
+  return broken;
+}
+
+// Every sequence of `length` clicks, in a fixed order.
+inline std::vector<std::vector<Action>> AllSequences(int length) {
+  std::vector<std::vector<Action>> all = {{}};
+  for (int i = 0; i < length; ++i) {
+    std::vector<std::vector<Action>> longer;
+    for (const auto& s : all) {
+      for (Action a : kAllActions) {
+        longer.push_back(s);
+        longer.back().push_back(a);
+      }
+    }
+    all = longer;
+  }
+  return all;
+}
+
+}  // namespace switch_model
