@@ -1,5 +1,6 @@
 #include "tests/e2e/fault_steps.h"
 
+#include "app/texts.h"
 #include "tests/shared_facts.h"
 
 namespace e2e {
@@ -34,6 +35,21 @@ std::string AnswerNextNotice(DWORD pid, int buttonId) {
 std::string ButtonStates(HWND window) {
   return std::string("优化 ") + (IsWindowEnabled(ControlOf(window, ids::按钮1)) ? "on" : "off") +
          ", 还原 " + (IsWindowEnabled(ControlOf(window, ids::按钮2)) ? "on" : "off");
+}
+
+void ClickThrough(const Process& app, HWND window, int button,
+                  const std::vector<std::string>& notices, int answer, bool ends) {
+  if (!ClickButton(window, button)) return;
+  for (const std::string& notice : notices) {
+    const bool asked = notice == texts::kOverwriteBackup;
+    EXPECT_EQ(AnswerNextNotice(app.Id(), asked ? answer : IDOK), notice);
+  }
+  if (ends) {
+    EXPECT_EQ(app.WaitForExit(), 0u);
+  } else {
+    EXPECT_TRUE(StaysTrue([&] { return !FindNotice(app.Id()); }, Millis{300}));
+    EXPECT_TRUE(IsWindowVisible(window));
+  }
 }
 
 bool OverwriteInstallSource(DWORD type, const std::string& bytes) {

@@ -33,6 +33,11 @@ bool ClickButton(HWND window, int id);
 std::string AnswerNextNotice(DWORD pid, int buttonId = IDOK);
 /// The buttons' states as "优化 on, 还原 off".
 std::string ButtonStates(HWND window);
+/// Clicks `button` and answers the notices that come, checking each against `notices` in order:
+/// the overwrite question with `answer`, every other notice with OK. Then checks the ending: with
+/// `ends` the program exits with code 0; otherwise its window stays open with no notice left.
+void ClickThrough(const Process& app, HWND window, int button,
+                  const std::vector<std::string>& notices, int answer, bool ends);
 
 /// Overwrites InstallSource of the game's uninstall entry with exactly `bytes` of `type` (no NUL
 /// added). The key must exist: an InstallSourceEntry made it and removes it again.

@@ -96,15 +96,8 @@ TEST_P(WineFaults, EndsWithItsNoticeAndLeavesTheBackupOrWhatYesAllowed) {
   HWND window = WaitForMainWindow(app);
   ASSERT_TRUE(window);
 
-  ASSERT_TRUE(ClickButton(window, c.button));
-  for (const std::string& notice : c.notices)
-    EXPECT_EQ(AnswerNextNotice(app.Id(), notice == kAsked ? IDYES : IDOK), notice);
-
-  if (c.ends) {
-    EXPECT_EQ(app.WaitForExit(), 0u);
-  } else {
-    EXPECT_TRUE(StaysTrue([&] { return !FindNotice(app.Id()); }, Millis{300}));
-    EXPECT_TRUE(IsWindowVisible(window));
+  ClickThrough(app, window, c.button, c.notices, IDYES, c.ends);
+  if (!c.ends) {
     EXPECT_EQ(ButtonStates(window), c.buttons);
   }
   held.reset();

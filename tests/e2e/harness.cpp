@@ -53,14 +53,16 @@ std::string FreshTempFolder(const char* prefix) {
   return path;
 }
 
-// Deletes a folder with all it holds. Links (reparse points) are removed, never followed.
+// Deletes a folder with all it holds. Links (reparse points) are removed, never followed. A name
+// Windows would never list (Wine lists Linux names as they stand) is left alone: joined, it
+// could name a folder anywhere, and the tests that make such names remove them with Unix rm.
 void DeleteTree(const std::string& folder) {
   WIN32_FIND_DATAA entry;
   HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
   if (find != INVALID_HANDLE_VALUE) {
     do {
       const std::string name = entry.cFileName;
-      if (name == "." || name == "..") continue;
+      if (name == "." || name == ".." || name.find_first_of("\\/") != std::string::npos) continue;
       const std::string path = folder + "\\" + name;
       const DWORD attributes = entry.dwFileAttributes;
       if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {

@@ -20,6 +20,7 @@ using texts::kOptimizeFailed;
 using texts::kRestoreFailed;
 
 struct Hostile {
+  const char* name;
   const char* what;
   const char* shape;  // shell commands, run in the game folder before the program starts
   int button;
@@ -32,65 +33,73 @@ struct Hostile {
 // Wine can't remove a link to a folder that holds files (RemoveDirectoryA fails on it; Windows
 // removes the link alone), so the link cases end in the failure notices here.
 const Hostile kHostile[] = {
-    {"还原, Cross a link to a folder outside: only the link may go",
+    {"RestoreCrossLinkedOutside",
+     "还原, Cross a link to a folder outside: only the link may go",
      "rm -rf Cross; ln -s ../outside Cross", ids::按钮2, IDYES, {kRestoreFailed}, true,
      "Cross111"},
-    {"优化 Yes, Cross111 a link to a folder outside: only the link may go",
+    {"OptimizeYesBackupLinkedOutside",
+     "优化 Yes, Cross111 a link to a folder outside: only the link may go",
      "rm -rf Cross111; ln -s ../outside Cross111", ids::按钮1, IDYES, {kAsked, kOptimizeFailed},
      false, "Cross"},
-    {"优化 No, Cross111 a link to an empty folder outside: a link is no empty backup",
+    {"OptimizeNoBackupLinkedToEmpty",
+     "优化 No, Cross111 a link to an empty folder outside: a link is no empty backup",
      "rm -rf Cross111; mkdir ../outside/empty; ln -s ../outside/empty Cross111", ids::按钮1, IDNO,
      {kAsked}, false, "Cross"},
-    {"还原, a folder in Cross named ..\\..\\outside", "mkdir 'Cross/..\\..\\outside'", ids::按钮2,
+    {"RestoreFolderNamedUpTwiceToOutside",
+     "还原, a folder in Cross named ..\\..\\outside", "mkdir 'Cross/..\\..\\outside'", ids::按钮2,
      IDYES, {kRestoreFailed}, true, "Cross111"},
-    {"还原, a folder in Cross named ..\\Cross111", "mkdir 'Cross/..\\Cross111'", ids::按钮2,
+    {"RestoreFolderNamedUpToBackup",
+     "还原, a folder in Cross named ..\\Cross111", "mkdir 'Cross/..\\Cross111'", ids::按钮2,
      IDYES, {kRestoreFailed}, true, "Cross111"},
-    {"还原, a file in Cross named ..\\Cross111\\old.dll", "touch 'Cross/..\\Cross111\\old.dll'",
+    {"RestoreFileNamedIntoBackup",
+     "还原, a file in Cross named ..\\Cross111\\old.dll", "touch 'Cross/..\\Cross111\\old.dll'",
      ids::按钮2, IDYES, {kRestoreFailed}, true, "Cross111"},
-    {"优化 Yes, a folder in Cross111 named ..\\..\\outside", "mkdir 'Cross111/..\\..\\outside'",
+    {"OptimizeYesBackupFolderNamedUpTwiceToOutside",
+     "优化 Yes, a folder in Cross111 named ..\\..\\outside", "mkdir 'Cross111/..\\..\\outside'",
      ids::按钮1, IDYES, {kAsked, kOptimizeFailed}, false, "Cross"},
-    {"还原, two folders in Cross whose names lead back to it", "mkdir 'Cross/a\\..' 'Cross/b\\..'",
+    {"RestoreTwoFoldersLeadingBackToCross",
+     "还原, two folders in Cross whose names lead back to it", "mkdir 'Cross/a\\..' 'Cross/b\\..'",
      ids::按钮2, IDYES, {kRestoreFailed}, true, "Cross111"},
+};
+
+void PrintTo(const Hostile& c, std::ostream* out) { *out << c.what; }
+
+// Each case makes names the harness can't delete by their Windows names; the Unix shell removes
+// them however the case ended.
+class HostileFolders : public ::testing::TestWithParam<Hostile> {
+ protected:
+  void TearDown() override { RunUnixScript("rm -rf Cross Cross111", game_.Path()); }
+
+  GameFolder game_;
 };
 
 // Proves each ends with its notices, leaves the folder outside the game and the folder the click
 // does not delete byte for byte as they were, and (the loop case) ends at all.
-TEST(HostileFolders, NothingOutsideCrossAndCross111ChangesAndTheOtherFolderStays) {
-  for (const Hostile& c : kHostile) {
-    SCOPED_TRACE(c.what);
-    GameFolder game;
-    game.AddFile("英雄联盟卸载.exe");
-    game.AddFile("Cross\\a.dll", "new-a");
-    game.AddFile("Cross\\sub\\b.dll", "new-b");
-    game.AddFile("Cross111\\old.dll", "old");
-    game.AddFile("..\\outside\\keep.txt", "keep");
-    game.AddFile("..\\outside\\deeper\\keep2.txt", "keep too");
-    const std::string outside = game.Path() + "\\..\\outside";
-    if (!RunUnixScript(c.shape, game.Path())) GTEST_SKIP() << "no Unix shell (not under Wine)";
-    const Lines outsideBefore = ContentsOf(outside);
-    const std::string kept = game.Path() + "\\" + c.kept;
-    const Lines keptBefore = ContentsOf(kept);
-    InstallSourceEntry entry(game.Path());
-    {
-      Process app = StartKestrova();
-      HWND window = WaitForMainWindow(app);
-      ASSERT_TRUE(window);
-
-      ASSERT_TRUE(ClickButton(window, c.button));
-      for (const std::string& notice : c.notices)
-        EXPECT_EQ(AnswerNextNotice(app.Id(), notice == kAsked ? c.answer : IDOK), notice);
-      if (c.ends) {
-        EXPECT_EQ(app.WaitForExit(), 0u);
-      } else {
-        EXPECT_TRUE(StaysTrue([&] { return !FindNotice(app.Id()); }, Millis{300}));
-        EXPECT_TRUE(IsWindowVisible(window));
-      }
-    }
-    EXPECT_EQ(ContentsOf(outside), outsideBefore);
-    EXPECT_EQ(ContentsOf(kept), keptBefore);
-    RunUnixScript("rm -rf Cross Cross111", game.Path());  // the harness reads Windows names
+TEST_P(HostileFolders, NothingOutsideCrossAndCross111ChangesAndTheOtherFolderStays) {
+  const Hostile& c = GetParam();
+  game_.AddFile("英雄联盟卸载.exe");
+  game_.AddFile("Cross\\a.dll", "new-a");
+  game_.AddFile("Cross\\sub\\b.dll", "new-b");
+  game_.AddFile("Cross111\\old.dll", "old");
+  game_.AddFile("..\\outside\\keep.txt", "keep");
+  game_.AddFile("..\\outside\\deeper\\keep2.txt", "keep too");
+  const std::string outside = game_.Path() + "\\..\\outside";
+  if (!RunUnixScript(c.shape, game_.Path())) GTEST_SKIP() << "no Unix shell (not under Wine)";
+  const Lines outsideBefore = ContentsOf(outside);
+  const std::string kept = game_.Path() + "\\" + c.kept;
+  const Lines keptBefore = ContentsOf(kept);
+  InstallSourceEntry entry(game_.Path());
+  {
+    Process app = StartKestrova();
+    HWND window = WaitForMainWindow(app);
+    ASSERT_TRUE(window);
+    ClickThrough(app, window, c.button, c.notices, c.answer, c.ends);
   }
+  EXPECT_EQ(ContentsOf(outside), outsideBefore);
+  EXPECT_EQ(ContentsOf(kept), keptBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Wine, HostileFolders, ::testing::ValuesIn(kHostile), RowName<Hostile>);
 
 }  // namespace
 }  // namespace e2e
