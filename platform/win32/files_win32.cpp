@@ -15,6 +15,11 @@
 namespace platform {
 namespace {
 
+// The numbers the logic reads from the file calls are the system's own.
+static_assert(kFileAttributeDirectory == FILE_ATTRIBUTE_DIRECTORY &&
+              kFileAttributeReparsePoint == FILE_ATTRIBUTE_REPARSE_POINT &&
+              kInvalidFileAttributes == INVALID_FILE_ATTRIBUTES && kMaxPath == MAX_PATH);
+
 using MakeSureDirectoryPathExistsFn = BOOL(WINAPI*)(PCSTR);
 
 // An ANSI path names at most MAX_PATH - 1 characters, and a code page 936 character takes at most

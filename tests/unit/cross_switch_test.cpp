@@ -239,6 +239,66 @@ TEST(HandleRestoreClick, RemovesAFolderLinkInCrossWithoutEmptyingItsTarget) {
   EXPECT_TRUE(scene.files.CallsOf("FindFiles " + kInGame + "Cross\\link").empty());
 }
 
+// ---- Cross or Cross111 itself a link ----
+// A junction or a symbolic link to a folder elsewhere: only the link is ever removed, the folder it
+// points to keeps what it holds, and a link to an empty folder counts as a backup the player is
+// asked about. Wine can't remove a link without touching its target, so this is proved here.
+
+const std::string kElsewhere = "E:\\saves";
+
+// The game folder with `link` ("Cross" or "Cross111") pointing at E:\saves and the other full.
+struct LinkedScene : Scene {
+  LinkedScene(const std::string& link, bool elsewhereHoldsFiles)
+      : Scene({link == "Cross" ? "Cross111\\old.dll" : "Cross\\a.dll"}) {
+    files.AddFolder(kElsewhere);
+    if (elsewhereHoldsFiles) files.AddFile(kElsewhere + "\\keep.dat");
+    files.AddFolderLink(kInGame + link, kElsewhere);
+    elsewhereBefore = files.ListTree(kElsewhere);
+  }
+  Lines elsewhereBefore;
+};
+
+TEST(LinkedBackup, IsAskedAboutAndOnlyTheLinkGoesAfterYes) {
+  const struct {
+    const char* what;
+    bool elsewhereHoldsFiles;
+    int answer;
+    Lines texts;
+    bool linkStays;
+  } kCases[] = {
+      {"a link to an empty folder, Yes", false, kIdYes,
+       {"检测到有备份文件存在，是否覆盖？", "优化成功！"}, false},
+      {"a link to an empty folder, No", false, kIdNo, {"检测到有备份文件存在，是否覆盖？"}, true},
+      {"a link to a folder with files, Yes", true, kIdYes,
+       {"检测到有备份文件存在，是否覆盖？", "优化成功！"}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    LinkedScene scene("Cross111", c.elsewhereHoldsFiles);
+    scene.boxes.answers = {c.answer};
+
+    scene.cross.HandleOptimizeClick();
+
+    EXPECT_EQ(scene.boxes.Texts(), c.texts);
+    EXPECT_EQ(scene.files.ListTree(kElsewhere), scene.elsewhereBefore);
+    EXPECT_EQ(scene.files.IsLink(kInGame + "Cross111"), c.linkStays);
+    EXPECT_EQ(scene.files.Exists(kInGame + "Cross111\\a.dll"), !c.linkStays);
+  }
+}
+
+TEST(LinkedComponent, RestoreRemovesTheLinkAloneAndBringsTheBackupBack) {
+  for (const bool elsewhereHoldsFiles : {true, false}) {
+    LinkedScene scene("Cross", elsewhereHoldsFiles);
+
+    scene.cross.HandleRestoreClick();
+
+    EXPECT_EQ(scene.boxes.Texts(), Lines{"还原成功！"}) << elsewhereHoldsFiles;
+    EXPECT_EQ(scene.files.ListTree(kElsewhere), scene.elsewhereBefore) << elsewhereHoldsFiles;
+    EXPECT_EQ(scene.Listing(), kBackupBack) << elsewhereHoldsFiles;
+    EXPECT_EQ(scene.files.CallsOf("FindFiles"), Lines()) << elsewhereHoldsFiles;
+  }
+}
+
 // ---- Both buttons ----
 
 // A running client stops either button before any folder is looked at.
