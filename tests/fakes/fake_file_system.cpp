@@ -120,6 +120,9 @@ bool FakeFileSystem::MoveFileTo(const std::string& from, const std::string& to) 
   const std::string source = Resolve(from);
   const std::string target = Resolve(to);
   if (failMove || Find(source) == nullptr || Find(target) != nullptr) return false;
+  for (const std::string& file : held) {
+    if (StartsWith(file, from + "\\")) return false;
+  }
   const Node* parent = Find(ParentOf(target));
   if (!ParentOf(target).empty() && (parent == nullptr || !parent->IsFolder())) return false;
   std::map<std::string, Node> moved;
@@ -165,7 +168,7 @@ bool FakeFileSystem::DeleteOneFile(const std::string& path) {
   const std::string key = Resolve(path);
   const Node* node = Find(key);
   if (node == nullptr || node->IsFolder() || (node->attributes & kReadOnly) != 0 ||
-      failRemove.count(path) != 0) {
+      failRemove.count(path) != 0 || held.count(path) != 0) {
     return false;
   }
   nodes_.erase(key);

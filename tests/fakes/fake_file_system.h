@@ -33,6 +33,9 @@ class FakeFileSystem : public platform::FileSystem {
   std::set<std::string> failRemove;  // DeleteOneFile/RemoveOneDirectory on these paths fail
                                      // (a file held open, a folder in use)
   std::set<std::string> failFind;    // FindFiles on these patterns fails (FindFirstFileA)
+  // Files another program holds open: deleting one fails, and so does renaming any folder
+  // above it (Windows refuses both).
+  std::set<std::string> held;
 
   // Fixtures.
   void AddFolder(const std::string& path, unsigned long attributes = kDirectory);

@@ -24,65 +24,28 @@
 #include "app/global_texts.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/model/switch_model.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
 using namespace switch_model;
-using Lines = std::vector<std::string>;
+using facts::kUninstallKey;
+using facts::Lines;
+using platform::kIdCancel, platform::kIdNo, platform::kIdOk, platform::kIdYes;
 
 const std::string kDrive = "D:";
 const std::string kGame = kDrive + "\\" + kGameFolder;
-constexpr char kUninstallKey[] =
-    "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\英雄联盟";
 constexpr int kOptimizeId = 102, kRestoreId = 103;
-constexpr int kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7;
-constexpr unsigned kYesNoButtons = 0x4;
 constexpr int kSequenceLength = 3;
 constexpr size_t kReportedAtMost = 40;
 
 std::string SlotPath(int slot) { return kGame + "\\" + kSlotNames[slot]; }
 
-// The fake file system with files that another program holds open: Windows refuses to delete
-// such a file and to rename any folder above it.
-class HeldFiles : public platform::FileSystem {
- public:
-  explicit HeldFiles(FakeFileSystem& files) : files_(files) {}
-  std::set<std::string> held;
-
-  int PathFileExists(const std::string& p) override { return files_.PathFileExists(p); }
-  unsigned PathIsDirectory(const std::string& p) override { return files_.PathIsDirectory(p); }
-  int PathIsDirectoryEmpty(const std::string& p) override { return files_.PathIsDirectoryEmpty(p); }
-  int MakeSureDirectoryPathExists(const std::string& p) override {
-    return files_.MakeSureDirectoryPathExists(p);
-  }
-  bool MoveFileTo(const std::string& from, const std::string& to) override {
-    for (const std::string& h : held) {
-      if (h.compare(0, from.size() + 1, from + "\\") == 0) return false;
-    }
-    return files_.MoveFileTo(from, to);
-  }
-  bool FindFiles(const std::string& p, std::vector<platform::FoundEntry>* e) override {
-    return files_.FindFiles(p, e);
-  }
-  bool DeleteOneFile(const std::string& p) override {
-    return held.count(p) == 0 && files_.DeleteOneFile(p);
-  }
-  bool RemoveOneDirectory(const std::string& p) override {
-    return held.count(p) == 0 && files_.RemoveOneDirectory(p);
-  }
-  unsigned long GetPathAttributes(const std::string& p) override {
-    return files_.GetPathAttributes(p);
-  }
-
- private:
-  FakeFileSystem& files_;
-};
-
 std::string LeafOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
 class Drive {
  public:
-  Drive(FolderState cross, FolderState backup) : held_(files_) {
+  Drive(FolderState cross, FolderState backup) {
     files_.AddFile(kGame + "\\英雄联盟卸载.exe");
     files_.AddFile(kGame + "\\Game.exe");
     files_.AddFile(kDrive + "\\other\\keep.txt");
@@ -90,7 +53,7 @@ class Drive {
     for (int slot = 0; slot < 2; ++slot) Add(slot, FixtureOf(states[slot], kSlotNames[slot]));
   }
 
-  platform::FileSystem& files() { return held_; }
+  platform::FileSystem& files() { return files_; }
 
   Seen Look(int slot) {
     Seen seen;
@@ -138,12 +101,11 @@ class Drive {
       if (e.kind == Entry::File || e.kind == Entry::HeldFile) files_.AddFile(at);
       if (e.kind == Entry::ReadOnlyFile)
         files_.AddFile(at, FakeFileSystem::kArchive | FakeFileSystem::kReadOnly);
-      if (e.kind == Entry::HeldFile) held_.held.insert(at);
+      if (e.kind == Entry::HeldFile) files_.held.insert(at);
     }
   }
 
   FakeFileSystem files_;
-  HeldFiles held_;
 };
 
 int AnswerTo(Action action) {
@@ -174,7 +136,7 @@ class Sequence {
     f.registry.keys[kUninstallKey]["InstallSource"] = {platform::kRegSz, kGame};
     Action answering = Action::OptimizeYes;
     f.boxes.whileShown = [&] {
-      const bool question = (f.boxes.shown.back().style & 0xF) == kYesNoButtons;
+      const bool question = (f.boxes.shown.back().style & 0xF) == platform::kMbYesNo;
       f.boxes.answers = {question ? AnswerTo(answering) : kIdOk};
     };
     bool started = false;
