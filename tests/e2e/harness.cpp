@@ -54,15 +54,15 @@ std::string FreshTempFolder(const char* prefix) {
 }
 
 // Deletes a folder with all it holds. Links (reparse points) are removed, never followed. A name
-// Windows would never list (Wine lists Linux names as they stand) is left alone: joined, it
-// could name a folder anywhere, and the tests that make such names remove them with Unix rm.
+// that is not one name is left alone: joined, it could name a folder anywhere; the tests that
+// make such names remove them with Unix rm.
 void DeleteTree(const std::string& folder) {
   WIN32_FIND_DATAA entry;
   HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
   if (find != INVALID_HANDLE_VALUE) {
     do {
       const std::string name = entry.cFileName;
-      if (name == "." || name == ".." || name.find_first_of("\\/") != std::string::npos) continue;
+      if (!IsOneName(name)) continue;  // "." and ".." too
       const std::string path = folder + "\\" + name;
       const DWORD attributes = entry.dwFileAttributes;
       if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -530,6 +530,14 @@ HWND AppTest::StartApp() {
                   << (seen.str().empty() ? " none" : seen.str());
   }
   return window;
+}
+
+bool IsOneName(const std::string& name) {
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
+  for (const char* c = name.c_str(); *c != '\0'; c = CharNextExA(936, c, 0)) {
+    if (*c == '\\' || *c == '/' || *c == ':') return false;
+  }
+  return true;
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -130,6 +130,10 @@ void AnswerNotice(HWND box, int buttonId);
 
 // ---- Fixtures ----
 
+/// Whether a listed name, joined to its folder, names that entry alone: Windows lists nothing
+/// else, but Wine lists Linux names as they stand ("a\\.." leads back to the folder, "x." is
+/// "x"). Scanned by code page 936 characters, so a trail byte 0x5C is no separator.
+bool IsOneName(const std::string& name);
 /// The whole file's bytes; "(unreadable)" when it can't be opened.
 std::string ReadWholeFile(const std::string& path);
 /// Everything below `folder`, sorted: each folder as "relative\", each file as

@@ -19,8 +19,6 @@
 namespace e2e {
 namespace {
 
-constexpr UINT kCodePage = 936;
-
 // Full path -> "folder", "link", or a file's size and hash.
 using Listing = std::map<std::string, std::string>;
 
@@ -50,33 +48,13 @@ std::string TestDrive() {
   return FullPathOf(std::string(temp, length < sizeof temp ? length : 0));
 }
 
-// Windows reads the name as one name. A Linux name Wine lists may hold a backslash ("a\.."
-// leads back to the folder), so such a folder is recorded but not descended into.
-bool IsOneName(const std::string& name) {
-  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
-  for (const char* c = name.c_str(); *c != '\0'; c = CharNextExA(kCodePage, c, 0)) {
-    if (*c == '\\' || *c == '/' || *c == ':') return false;
-  }
-  return true;
-}
-
 // A file's size and FNV-1a hash: enough to tell any change, small enough to keep and print.
 std::string Fingerprint(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "file, unreadable";
+  const std::string content = ReadWholeFile(path);
   std::uint32_t hash = 2166136261u;
-  unsigned long long size = 0;
-  unsigned char buffer[16384];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-    for (DWORD i = 0; i < read; ++i) hash = (hash ^ buffer[i]) * 16777619u;
-    size += read;
-  }
-  CloseHandle(file);
+  for (const unsigned char byte : content) hash = (hash ^ byte) * 16777619u;
   char text[64];
-  std::snprintf(text, sizeof text, "file, %llu bytes, hash %08x", size,
+  std::snprintf(text, sizeof text, "file, %zu bytes, hash %08x", content.size(),
                 static_cast<unsigned>(hash));
   return text;
 }
