@@ -72,6 +72,11 @@ else
 fi
 
 name=Kestrova-$(sed -n 's/^project(Kestrova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# One Wine prefix and display serve the three releases below; without it each makes its own.
+# shellcheck source=tools/wine-env.sh
+. "$root/tools/wine-env.sh"
+trap 'wine_env_down; rm -rf "$work"' EXIT
+wine_env_up && export KESTROVA_WINE_LENT=1
 release() { "$root/tools/release.sh" --smoke >"$work/release.log" 2>&1 || { tail -30 "$work/release.log"; return 1; }; }
 
 echo "== release, unsigned"

@@ -16,6 +16,8 @@
 #   KESTROVA_SIGN_PASSWORD   that file's password (handed to osslsigncode in a private file)
 #   KESTROVA_SIGN_TIMESTAMP  URL of an RFC 3161 timestamp server; without it, no time stamp
 #   SOURCE_DATE_EPOCH        time of the zip's entries; default: the last commit's time
+#   KESTROVA_WINE_LENT       set by a caller that has a Wine prefix and display up already
+#                            (tools/wine-env.sh) and exported: the tests run there
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -77,8 +79,12 @@ cp build/win32/kestrova_win_tests.exe build/win32/kestrova_e2e.exe build/win32/s
 (
   # shellcheck source=tools/wine-env.sh
   . "$root/tools/wine-env.sh"
-  trap wine_env_down EXIT
-  wine_env_up
+  if [ -n "${KESTROVA_WINE_LENT:-}" ]; then
+    wine_env_reset  # a caller making several releases in a row lends its prefix and display
+  else
+    trap wine_env_down EXIT
+    wine_env_up
+  fi
   cd "$tests"
   if [ "$e2e_filter" = '*' ]; then wine kestrova_win_tests.exe; wine_env_reset; fi
   wine kestrova_e2e.exe "--gtest_filter=$e2e_filter"

@@ -74,9 +74,11 @@ wine_env_song_font() {
   done
 }
 
+# With no server running both calls fail: nothing is left to end, and a caller under set -e
+# goes on.
 wine_env_reset() {
-  wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
+  wineserver -k 2>/dev/null || :
+  wineserver -w 2>/dev/null || :
 }
 
 # The display size is read when Wine starts, so the prefix's processes are ended first.
