@@ -524,7 +524,7 @@ HWND AppTest::StartApp() {
     std::ostringstream seen;
     for (HWND w : VisibleWindowsOf(app.Id())) seen << " " << Describe(w);
     const std::optional<DWORD> exitCode = app.WaitForExit(Millis{0});
-    ADD_FAILURE() << "no visible main window within " << kDeadline.count() << " ms; process "
+    ADD_FAILURE() << "no visible main window within " << kStartDeadline.count() << " ms; process "
                   << (exitCode ? "ended with exit code " + std::to_string(*exitCode) : "running")
                   << "; its visible windows:"
                   << (seen.str().empty() ? " none" : seen.str());

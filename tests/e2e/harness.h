@@ -17,6 +17,10 @@ namespace e2e {
 
 using Millis = std::chrono::milliseconds;
 constexpr Millis kDeadline{5000};
+// For a program's first window (the main window or the folder dialog): the first start after
+// Wine's server has gone took over 5 s on a busy machine. A deadline costs nothing while things
+// work.
+constexpr Millis kStartDeadline{15000};
 
 // The main window's control ids.
 namespace ids {
@@ -64,7 +68,7 @@ class Process {
 /// Starts a copy of Kestrova.exe from beside the driver.
 Process StartKestrova();
 /// Waits until the process's main window (caption "Kestrova") is visible; null at the deadline.
-HWND WaitForMainWindow(const Process& app, Millis deadline = kDeadline);
+HWND WaitForMainWindow(const Process& app, Millis deadline = kStartDeadline);
 /// The visible top-level windows of process `pid`.
 std::vector<HWND> VisibleWindowsOf(DWORD pid);
 /// Starts a Unix program under Wine, named by its Z: path ("Z:\\bin\\ln -s a b"), in `folder`.

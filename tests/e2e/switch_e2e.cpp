@@ -381,8 +381,10 @@ const RunStep kTypicalRun[] = {
 
 // Proves the typical run: the game found with Cross full and no Cross111, so only 优化 is
 // enabled; 优化 moves Cross aside and swaps the buttons; 还原 brings it back and swaps them
-// again; closing the window ends the program with exit code 0. Real mouse clicks throughout.
-TEST_F(Switch, TypicalRun) {
+// again; closing the window ends the program with exit code 0. Real mouse clicks throughout. Part
+// of the release's smoke run.
+using SmokeSwitch = AppTest;
+TEST_F(SmokeSwitch, TypicalRun) {
   Arrange(game_, kFullCross);
   HWND main = StartApp();
   ASSERT_TRUE(main);
