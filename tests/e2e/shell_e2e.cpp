@@ -95,24 +95,18 @@ TEST_F(SmokeMainWindow, CaptionAndFixedFrame) {
   EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & ~WS_EX_WINDOWEDGE, 0);
 }
 
-// Proves the window sets its big and its small icon. Under Wine another process can't ask for
-// them (WM_GETICON answers 0 across processes), but Wine hands both to the X server as the
-// window's _NET_WM_ICON, which xprop reads.
+// Proves the window sets its big and its small icon, as another process reads them (the host
+// says how: WM_GETICON on Windows; under Wine, which answers that with 0 across processes, the
+// X server's _NET_WM_ICON, to which Wine hands both).
 TEST_F(SmokeMainWindow, SetsBigAndSmallIcon) {
-  ASSERT_TRUE(StartApp());
-  const std::string name = "kestrova-icons-" + std::to_string(GetCurrentProcessId()) + ".txt";
-  const std::string unixPath = "/tmp/" + name, windowsPath = "Z:\\tmp\\" + name;
-  // Written under another name first: the file appears only once it is complete.
-  ASSERT_TRUE(StartUnixCommand("Z:\\bin\\sh -c \"xprop -name Kestrova _NET_WM_ICON >" + unixPath +
-                                   ".part 2>&1; mv " + unixPath + ".part " + unixPath + "\"",
-                               DriverFolder()));
-  ASSERT_TRUE(WaitUntil([&] {
-    return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
-  })) << "xprop wrote nothing";
-  const std::string icons = ReadWholeFile(windowsPath);
-  DeleteFileA(windowsPath.c_str());
-  EXPECT_NE(icons.find("Icon (32 x 32)"), std::string::npos) << icons.substr(0, 200);
-  EXPECT_NE(icons.find("Icon (16 x 16)"), std::string::npos) << icons.substr(0, 200);
+  HWND window = StartApp();
+  ASSERT_TRUE(window);
+  const Icons icons = TheHost().IconsOf(window);
+  if (!icons.cant.empty()) GTEST_SKIP() << icons.cant;
+  std::string sizes;
+  for (const std::string& size : icons.sizes) sizes += " " + size;
+  EXPECT_NE(sizes.find(" 32x32"), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find(" 16x16"), std::string::npos) << sizes;
 }
 
 // ---- One copy at a time ----
