@@ -29,15 +29,15 @@ release_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The end-to-end cases of the smoke run: start-up, the window, the typical run, the second copy.
 release_smoke_filter='Smoke*'
 
-# Builds Kestrova.exe in its release configuration and the test programs, which run against a
-# copy of exactly that file.
+# release_build [TARGET...]: builds Kestrova.exe in its release configuration and the test
+# programs (and TARGETs of the test configuration), which run against a copy of exactly that file.
 release_build() {
   (
     cd "$release_root" &&
       cmake --preset release >/dev/null &&
       cmake --build build/release -j2 &&
       cmake --preset win32 >/dev/null &&
-      cmake --build build/win32 -j2 --target Kestrova kestrova_win_tests kestrova_e2e sleeper &&
+      cmake --build build/win32 -j2 --target Kestrova kestrova_win_tests kestrova_e2e sleeper "$@" &&
       cmp build/release/Kestrova.exe build/win32/Kestrova.exe
   )
 }
