@@ -29,7 +29,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 results=$(mktemp -d)
 # explorer's exit code is not the test's: the XML results tell.
-KESTROVA_SCREENSHOTS=$out wine explorer "/desktop=kestrova,$desktop" \
+KESTROVA_SCREENSHOTS="Z:${out//\//\\}" wine explorer "/desktop=kestrova,$desktop" \
   "$build/kestrova_e2e.exe" --gtest_filter=SmokeSwitch.TypicalRun \
   "--gtest_output=xml:Z:$results/journey.xml" || true
 passed=0
