@@ -11,7 +11,7 @@ packages=(cmake make g++ ninja-build googletest libgtest-dev libgmock-dev
           locales fonts-wqy-microhei python3
           clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck
           osslsigncode openssl unzip)
-[ "${1:-}" = --pictures ] && packages+=(fonts-arphic-uming)
+[ "${1:-}" = --pictures ] && packages+=(fonts-arphic-uming fonts-wine)
 
 need_sudo=""
 [ "$(id -u)" = 0 ] || need_sudo="sudo"

@@ -23,7 +23,7 @@ export KESTROVA_SCREEN=${desktop}x24
 . "$root/tools/wine-env.sh"
 trap wine_env_down EXIT
 wine_env_up
-wine_env_song_font
+wine_env_windows_look
 
 mkdir -p "$out"
 rm -f "$out"/*.png
