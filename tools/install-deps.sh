@@ -2,7 +2,8 @@
 # Installs everything the build, the demo and the tests need on Debian 12 / Ubuntu.
 # Safe to run again: it only installs what is missing.
 #   tools/install-deps.sh [--pictures]   --pictures: also the Song face that the demo and the
-#                                        screenshots give Wine for the GUI font
+#                                        screenshots give Wine for the GUI font, and Wine's own
+#                                        fonts (Marlett draws the caption buttons)
 set -euo pipefail
 
 packages=(cmake make g++ ninja-build googletest libgtest-dev libgmock-dev
