@@ -75,7 +75,7 @@ run_bundle() {
   if [ "$shown" = "$expected" ]; then
     result_case EndsWithTheCount ok
   else
-    result_case EndsWithTheCount fail "run-tests.cmd printed \"$shown\", count-results.py \"$expected\""
+    result_case EndsWithTheCount fail "run-tests.cmd's summary is not count-results.py's (see $name.log)"
   fi
   if [ $((status == 0)) = $((counted == 0)) ]; then
     result_case ExitCodeFollowsTheCount ok
@@ -86,7 +86,7 @@ run_bundle() {
     if grep -qF "$line" "$results/$name.log"; then
       result_case PrintsItsSkip ok
     else
-      result_case PrintsItsSkip fail "no line \"$line\""
+      result_case PrintsItsSkip fail "it names no skip \"$line\""
     fi
   fi
   results_write "$results/$name.xml" "$name"

@@ -135,7 +135,7 @@ class TakenValues : public ::testing::TestWithParam<TakenValue> {};
 TEST_P(TakenValues, AsTheyStandAndSwitchBothWays) {
   const TakenValue& c = GetParam();
   if (std::string(c.folder).find("乗") != std::string::npos)
-    SKIP_UNLESS_CODE_PAGE_936("the case is about 乗, whose second byte is 0x5C");
+    SKIP_UNLESS_CODE_PAGE_936("the case is about a character whose second byte is 0x5C");
   GameFolder game;
   const std::string folder = *c.folder ? game.Path() + "\\" + c.folder : game.Path();
   FillCross(game, c.folder);

@@ -3,6 +3,7 @@
 #include "gamefolder/folder_picker.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -112,9 +113,23 @@ TEST_F(FolderPickerOnWine, ADriveRootKeepsItsBackslash) {
   EXPECT_EQ(Browse(std::string("C:\\"), PressOk, &seen), "C:\\");
 }
 
+// The name the shell shows for the computer, which has no file-system path: "我的电脑" under a
+// Chinese Wine, "This PC" on an English Windows 10.
+std::string ComputerName() {
+  LPITEMIDLIST computer = nullptr;
+  if (FAILED(SHGetFolderLocation(nullptr, CSIDL_DRIVES, nullptr, 0, &computer))) return "";
+  SHFILEINFOA info{};
+  SHGetFileInfoA(reinterpret_cast<LPCSTR>(computer), 0, &info, sizeof info,
+                 SHGFI_PIDL | SHGFI_DISPLAYNAME);
+  CoTaskMemFree(computer);
+  return info.szDisplayName;
+}
+
 TEST_F(FolderPickerOnWine, AnItemWithoutAFileSystemPathGivesTheEmptyText) {
   SeenDialog seen;
-  const auto select = [](HWND dialog) { return e2e::SelectTopFolderItem(dialog, "我的电脑"); };
+  const std::string computer = ComputerName();
+  ASSERT_FALSE(computer.empty());
+  const auto select = [&](HWND dialog) { return e2e::SelectTopFolderItem(dialog, computer); };
   EXPECT_EQ(Browse(std::nullopt, SelectThenPressOk(select), &seen), "");
 }
 
