@@ -151,8 +151,11 @@ if [ $win32_ok = 1 ]; then
       run_level win-forced "$results/win-forced.xml" wine "$bundle/kestrova_win_tests.exe" \
         --host=win32 "$(wine_gtest_xml "$results/win-forced.xml")"
     fi
-    # The folder model's sample under Wine, with a longer timeout.
-    wine_env_reset
+    # The folder model's sample under Wine, with a longer timeout, in a fresh prefix: after the
+    # Windows-side tests had run in the same prefix, a question box of the sample's 136th drive
+    # answered no WM_GETTEXT and Wine's SendMessageTimeoutA waited past its deadline.
+    wine_env_down
+    wine_env_up || note_broken "e2e-model: could not prepare a prefix and a display"
     level_timeout=$model_timeout run_level e2e-model "$results/e2e-model.xml" \
       wine build/win32/kestrova_e2e.exe "$(wine_gtest_xml "$results/e2e-model.xml")" \
       "--gtest_filter=$model_sample"

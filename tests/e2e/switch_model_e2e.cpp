@@ -229,8 +229,9 @@ class DiskSequence {
     if (NoticeButtons(box) != std::vector<int>{IDYES, IDNO}) return AnswerNotice(box, IDOK);
     if (action == Action::OptimizeClosed) {
       PostMessageA(box, WM_CLOSE, 0, 0);
-      if (WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, kNoMoreNotices))
-        return;
+      if (UnderWine()) return;
+      if (!StaysTrue([&] { return IsWindow(box) && IsWindowVisible(box); }, kNoMoreNotices))
+        return;  // closed after all
     }
     AnswerNotice(box, action == Action::OptimizeYes ? IDYES : IDNO);
   }
