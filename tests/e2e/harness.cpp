@@ -20,15 +20,6 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
-// The caption of another process's top-level window as the system keeps it: GetWindowTextA sends
-// no message then, so a window whose thread doesn't answer can't hold the caller. Under Wine a
-// WM_GETTEXT sent to such a window was seen to wait past SendMessageTimeoutA's deadline.
-std::string CaptionOf(HWND window) {
-  char caption[256] = {};
-  GetWindowTextA(window, caption, sizeof caption);
-  return caption;
-}
-
 struct TopLevelSearch {
   DWORD pid;
   const std::function<bool(HWND)>& matches;
@@ -257,7 +248,7 @@ HWND WaitForMainWindow(const Process& app, Millis deadline) {
   HWND found = nullptr;
   WaitUntil(
       [&] {
-        found = FindTopLevel(app.Id(), [](HWND w) { return CaptionOf(w) == "Kestrova"; });
+        found = FindTopLevel(app.Id(), [](HWND w) { return TextOf(w) == "Kestrova"; });
         return found != nullptr;
       },
       deadline);
@@ -347,7 +338,7 @@ void ClickCentre(HWND window) {
 
 HWND FindNotice(DWORD pid) {
   return FindTopLevel(
-      pid, [](HWND w) { return ClassOf(w) == kNoticeClass && CaptionOf(w) == kNoticeCaption; });
+      pid, [](HWND w) { return ClassOf(w) == kNoticeClass && TextOf(w) == kNoticeCaption; });
 }
 
 HWND WaitForNotice(DWORD pid, Millis deadline) {
