@@ -72,8 +72,8 @@ struct Scene {
     return kept;
   }
   static bool IsQuery(const std::string& call) {
-    for (const char* query :
-         {"PathFileExists ", "PathIsDirectory", "FindFiles ", "GetPathAttributes "})
+    for (const char* query : {"PathFileExists ", "PathIsDirectory", "FindFiles ", "GetPathAttributes ",
+                              "OpenFor", "ReadEntryInfo ", "FinalPathOf ", "CloseEntry "})
       if (call.rfind(query, 0) == 0) return true;
     return false;
   }
@@ -120,7 +120,7 @@ const Lines kAlreadyOptimized = {"notice 48 Cross文件夹已优化，可能你�
 const Lines kMakeCross = {"MakeSureDirectoryPathExists Cross\\"};
 const Lines kNoChange = {};
 const Lines kMoveAside = {"MoveFileTo Cross -> Cross111", "MakeSureDirectoryPathExists Cross\\"};
-const Lines kRemoveBackupAndMove = {"RemoveOneDirectory Cross111", "MoveFileTo Cross -> Cross111"};
+const Lines kRemoveBackupAndMove = {"DeleteEntry Cross111", "MoveFileTo Cross -> Cross111"};
 
 const OptimizeCase kOptimizeCases[] = {
     {"Cross missing: an empty Cross is made, Cross111 stays", kFullBackup, nullptr, 0,
@@ -135,7 +135,7 @@ const OptimizeCase kOptimizeCases[] = {
      Then({"Cross111\\"}, kFullCross), nullptr, 0, false, kOptimized,
      Then({"RemoveOneDirectory Cross111"}, kMoveAside), kMovedAside},
     {"Cross111 full, answer Yes (5): the old backup is replaced", kBoth, nullptr, kIdYes, false,
-     Then({kAsked}, kOptimized), Then({"RemoveOneDirectory Cross111"}, kMoveAside), kMovedAside},
+     Then({kAsked}, kOptimized), Then({"DeleteEntry Cross111"}, kMoveAside), kMovedAside},
     {"Cross111 full, answer No (6): nothing changes", kBoth, nullptr, kIdNo, false, {kAsked},
      kNoChange, kBoth},
     {"Cross111 full, the box failed (0): nothing changes", kBoth, nullptr, kBoxFailed, false,
@@ -186,7 +186,7 @@ const Lines kRestored = {"SetControlDisabled 按钮2 true", "SetControlDisabled 
                          "notice 64 还原成功！"};
 const Lines kRestoreFailed = {"notice 16 还原失败！请重试。", "DestroyMainWindow"};
 const Lines kNoBackup = {"notice 48 备份文件夹不存在。"};
-const Lines kDeleteCross = {"RemoveOneDirectory Cross"};
+const Lines kDeleteCross = {"DeleteEntry Cross"};
 const Lines kDeleteAndRename = Then(kDeleteCross, {"MoveFileTo Cross111 -> Cross"});
 const Lines kBackupBack = {"Cross\\", "Cross\\old.dll"};
 

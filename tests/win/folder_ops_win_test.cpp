@@ -169,9 +169,12 @@ TEST(DeleteDirectoryTreeOnDisk, LeavesAFileHeldOpenWithTheFoldersAboveIt) {
   EXPECT_TRUE(disk.ops().DeleteDirectoryTree(disk.At("Cross")));
 }
 
-TEST(DeleteDirectoryTreeOnDisk, WorksOnThePathAfterLeadingSpaces) {
+// The path is worked on exactly as given: with leading spaces it names another folder (none).
+TEST(DeleteDirectoryTreeOnDisk, WorksOnThePathExactlyAsGiven) {
   Fixture disk({"Cross\\a\\b.dll"});
-  EXPECT_TRUE(disk.ops().DeleteDirectoryTree("   " + disk.At("Cross")));
+  EXPECT_FALSE(disk.ops().DeleteDirectoryTree("   " + disk.At("Cross")));
+  EXPECT_EQ(disk.Now(), Listing({"Cross\\", "Cross\\a\\", "Cross\\a\\b.dll"}));
+  EXPECT_TRUE(disk.ops().DeleteDirectoryTree(disk.At("Cross")));
   EXPECT_EQ(disk.Now(), Listing());
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The real file system, noting each listing and removal as the recording fake does.
+// The real file system, noting each listing, open and removal as the recording fake does.
 class Recorder : public platform::FileSystem {
  public:
   Lines calls;
@@ -56,6 +57,27 @@ class Recorder : public platform::FileSystem {
   unsigned long GetPathAttributes(const std::string& path) override {
     return real_->GetPathAttributes(path);
   }
+  platform::EntryHandle OpenEntry(const std::string& path, platform::OpenFor purpose) override {
+    const char* const kOpens[] = {"OpenForListing ", "OpenForDeletion ", "OpenForKeeping "};
+    calls.push_back(kOpens[static_cast<int>(purpose)] + path);
+    const platform::EntryHandle entry = real_->OpenEntry(path, purpose);
+    if (entry != platform::kNoEntry) openedBy_[entry] = path;
+    return entry;
+  }
+  bool ReadEntryInfo(platform::EntryHandle entry, platform::EntryInfo* info) override {
+    return real_->ReadEntryInfo(entry, info);
+  }
+  std::string FinalPathOf(platform::EntryHandle entry) override {
+    return real_->FinalPathOf(entry);
+  }
+  bool DeleteEntry(platform::EntryHandle entry) override {
+    calls.push_back("DeleteEntry " + openedBy_[entry]);
+    return real_->DeleteEntry(entry);
+  }
+  void CloseEntry(platform::EntryHandle entry) override {
+    openedBy_.erase(entry);
+    real_->CloseEntry(entry);
+  }
 
   Lines CallsOf(const std::string& prefix) const {
     Lines found;
@@ -66,6 +88,7 @@ class Recorder : public platform::FileSystem {
 
  private:
   std::unique_ptr<platform::FileSystem> real_ = platform::NewWin32FileSystem();
+  std::map<platform::EntryHandle, std::string> openedBy_;
 };
 
 // A game folder with `files` (each holding its own name) that Unix commands then shape. The
@@ -111,9 +134,9 @@ class HostileDisk {
 #define SHAPE_OR_SKIP(disk, script, cleanup) \
   if (!(disk).Shape(script, cleanup)) GTEST_SKIP() << "no Unix shell to shape the folders with"
 
-// Wine can't remove a link to a folder that holds files (RemoveDirectoryA fails), so the answer
-// here is false; on Windows the link alone goes. What matters on both: nothing is listed or
-// removed through it.
+// Wine opens a link as the folder it points to, so the handle alone can't tell it is one; the
+// path's own attributes can, and then nothing is listed or removed (the answer is false). On
+// Windows the handle is the link's own and the link alone goes (proved on the fake).
 TEST(DeleteDirectoryTreeOnHostileDisk, TakesALinkGivenAsTheFolderForALink) {
   HostileDisk disk({"outside\\keep.txt", "outside\\deeper\\keep2.txt", "Cross111\\x.dll"});
   const Lines outside = disk.Contents("outside");
@@ -123,7 +146,7 @@ TEST(DeleteDirectoryTreeOnHostileDisk, TakesALinkGivenAsTheFolderForALink) {
 
   EXPECT_FALSE(disk.ops().DeleteDirectoryTree(disk.At("Cross")));
 
-  EXPECT_EQ(disk.fs().calls, Lines{"RemoveOneDirectory " + disk.At("Cross")});
+  EXPECT_EQ(disk.fs().calls, Lines{"OpenForListing " + disk.At("Cross")});
   EXPECT_EQ(disk.Contents("outside"), outside);
 }
 

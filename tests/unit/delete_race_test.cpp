@@ -1,0 +1,193 @@
+// The deletion against another program that acts while it runs. Kestrova deletes as
+// administrator in a game folder that the player's programs can write; an opportunistic lock lets
+// such a program stop the deletion at any call it likes. So: for every boundary between two calls
+// of a deletion over a small tree, and every move an ordinary program could make there (rename
+// an entry, swap it for a link to a folder or a file outside, remove it, add a link to a
+// folder), the deletion runs to its end, and nothing outside the tree is listed, opened or
+// deleted. The links point into a mirror of the tree outside, as an attacker's would: every name
+// the deletion goes on to use exists there.
+//
+// The same adversary first beats the deletion that checked by path and acted by path
+// (tests/model/path_deletion.h): if it could not, the fake would be missing something.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "switch/folder_ops.h"
+#include "tests/fakes/fake_file_system.h"
+#include "tests/model/path_deletion.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kRoot = "D:\\g\\Cross";
+const std::string kMirror = "D:\\mirror";
+const std::string kLinked = "D:\\linked";
+constexpr size_t kCallBudget = 2000;  // far beyond what the tree takes: past it, no end
+
+// Cross with files two folder levels deep and a link to a folder outside; the same names in the
+// mirror; the backup beside it.
+void MakeDisk(FakeFileSystem& fs) {
+  for (const std::string& base : {kRoot, kMirror}) {
+    fs.AddFile(base + "\\a.dll");
+    fs.AddFile(base + "\\sub\\b.dll");
+    fs.AddFile(base + "\\sub\\deep\\c.dll");
+  }
+  fs.AddFile(kMirror + "\\link\\d.dll");
+  fs.AddFile(kLinked + "\\in.dll");
+  fs.AddFolderLink(kRoot + "\\link", kLinked);
+  fs.AddFile("D:\\g\\Cross111\\old.dll");
+}
+
+// What another program does at one moment; false when Windows refused it.
+struct Move {
+  std::string what;
+  std::function<bool(FakeFileSystem&)> make;
+};
+
+// Every move on the tree as it is now: on each entry, the folder itself included, and in each
+// folder. A swapped entry's link points at its own name in the mirror.
+std::vector<Move> MovesNow(const FakeFileSystem& fs) {
+  std::vector<Move> moves;
+  for (const std::string& listed : fs.ListTree(kRoot)) {
+    const bool folder = listed.back() == '\\';
+    const std::string path = folder ? listed.substr(0, listed.size() - 1) : listed;
+    const std::string mirrored = kMirror + path.substr(kRoot.size());
+    const std::string away = path + "~";
+    moves.push_back({"rename " + path, [=](FakeFileSystem& f) { return f.RenameAsOther(path, away); }});
+    moves.push_back({"swap " + path + " for a link to " + mirrored, [=](FakeFileSystem& f) {
+                       if (!f.RenameAsOther(path, away)) return false;
+                       f.AddFolderLink(path, mirrored);
+                       return true;
+                     }});
+    moves.push_back({"swap " + path + " for a link to a file outside", [=](FakeFileSystem& f) {
+                       if (!f.RenameAsOther(path, away)) return false;
+                       f.AddFileLink(path, kMirror + "\\a.dll");
+                       return true;
+                     }});
+    moves.push_back({"remove " + path, [=](FakeFileSystem& f) { return f.RemoveAsOther(path); }});
+    if (folder && !fs.IsLink(path)) {
+      moves.push_back({"add a link in " + path, [=](FakeFileSystem& f) {
+                         f.AddFolderLink(path + "\\new", kMirror);
+                         return true;
+                       }});
+    }
+  }
+  return moves;
+}
+
+using Deletion = std::function<void(FakeFileSystem&)>;
+
+struct Run {
+  bool moved = false;         // a move was there to make at that boundary
+  std::string what;           // the move, and "(refused)" when Windows refused it
+  bool ended = true;
+  Lines outsideReached;       // "FindFiles D:\mirror\sub", "Remove D:\mirror\a.dll", ...
+};
+
+struct Unending {};
+
+// One deletion with move `index` made before call `boundary` (when there are that many).
+Run RunWithMove(const Deletion& deletion, size_t boundary, size_t index) {
+  FakeFileSystem fs;
+  MakeDisk(fs);
+  std::map<unsigned long long, std::string> outside;
+  for (const auto& [path, id] : fs.Identities())
+    if (path != kRoot && path.rfind(kRoot + "\\", 0) != 0) outside[id] = path;
+  Run run;
+  fs.beforeCall = [&] {
+    if (fs.calls.size() > kCallBudget) throw Unending();
+    if (fs.calls.size() != boundary) return;
+    const std::vector<Move> moves = MovesNow(fs);
+    if (index >= moves.size()) return;
+    run.moved = true;
+    run.what = moves[index].what + (moves[index].make(fs) ? "" : " (refused)");
+  };
+  try {
+    deletion(fs);
+  } catch (const Unending&) {
+    run.ended = false;
+  }
+  std::set<unsigned long long> left;
+  for (const auto& [path, id] : fs.Identities()) left.insert(id);
+  for (const auto& [what, id] : fs.reached) {
+    if (outside.count(id)) run.outsideReached.push_back(what + " " + outside[id]);
+  }
+  for (const auto& [id, path] : outside) {
+    if (!left.count(id)) run.outsideReached.push_back("gone " + path);
+  }
+  return run;
+}
+
+// The calls of a deletion nobody disturbs.
+Lines CallsOf(const Deletion& deletion) {
+  FakeFileSystem fs;
+  MakeDisk(fs);
+  deletion(fs);
+  return fs.calls;
+}
+
+// What one run reached outside, counted: "2 listed, 5 removed", and whether it ended.
+std::string Summary(const Run& run) {
+  std::map<std::string, int> counts;
+  for (const std::string& reached : run.outsideReached)
+    ++counts[reached.substr(0, reached.find(' '))];
+  std::string text = run.ended ? "" : " did not end;";
+  for (const auto& [what, count] : counts) text += " " + what + " " + std::to_string(count) + ";";
+  return text;
+}
+
+// Every boundary and move; for each boundary at which some move made the deletion reach outside
+// or not end: the call it came before, each such move and what it reached outside, counted.
+std::map<size_t, Lines> Breaches(const Deletion& deletion, const Lines& calls, int* runs) {
+  std::map<size_t, Lines> breaches;
+  for (size_t boundary = 0; boundary < calls.size(); ++boundary) {
+    for (size_t index = 0;; ++index) {
+      const Run run = RunWithMove(deletion, boundary, index);
+      if (!run.moved) break;
+      ++*runs;
+      if (!run.ended || !run.outsideReached.empty())
+        breaches[boundary].push_back(run.what + ":" + Summary(run));
+    }
+  }
+  return breaches;
+}
+
+std::string Describe(const std::map<size_t, Lines>& breaches, const Lines& calls) {
+  std::ostringstream out;
+  for (const auto& [boundary, moves] : breaches) {
+    out << "before call " << boundary << " (" << calls[boundary] << ")\n";
+    for (const std::string& move : moves) out << "    " << move << "\n";
+  }
+  return out.str();
+}
+
+// The adversary is strong enough: it leads the deletion that checked by path outside. ("Gone"
+// counts what is missing outside afterwards; "Open" and "Remove" what the calls reached.)
+TEST(DeleteRace, AnotherProgramLeadsThePathDeletionOutside) {
+  const Deletion deletion = [](FakeFileSystem& fs) { path_deletion::DeleteTree(fs, kRoot); };
+  const Lines calls = CallsOf(deletion);
+  int runs = 0;
+  const auto breaches = Breaches(deletion, calls, &runs);
+  std::cout << "path deletion: " << calls.size() << " calls, " << runs << " runs; reached outside at "
+            << breaches.size() << " boundaries:\n" << Describe(breaches, calls);
+  EXPECT_FALSE(breaches.empty());
+}
+
+TEST(DeleteRace, NoMoveOfAnotherProgramLeadsTheDeletionOutside) {
+  const Deletion deletion = [](FakeFileSystem& fs) { FolderOps(fs).DeleteDirectoryTree(kRoot); };
+  const Lines calls = CallsOf(deletion);
+  int runs = 0;
+  const auto breaches = Breaches(deletion, calls, &runs);
+  std::cout << "deletion: " << calls.size() << " calls, " << runs << " runs\n";
+  EXPECT_TRUE(breaches.empty()) << Describe(breaches, calls);
+}
+
+}  // namespace
