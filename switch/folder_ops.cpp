@@ -234,17 +234,15 @@ bool FolderOps::DeleteDirectoryTree(const std::string& path) {
 }
 
 // What `keep` leads to is held open for the whole deletion: nobody can rename it, nor move it (or
-// a folder above it) into the tree. A name that is there but can't be opened can't be told apart
-// from the folder being deleted, so nothing is.
+// a folder above it) into the tree. A folder to keep that can't be opened can't be told apart
+// from the one being deleted (it may have been moved into it a moment ago), so nothing is.
 TreeDeletion FolderOps::DeleteTreeKeeping(const std::string& path, const std::string& keep) {
   const std::string::size_type start = path.find_first_not_of(' ');
   if (NamesARoot(start == std::string::npos ? "" : path.substr(start)))
     return TreeDeletion::kNotRemoved;
   TreeDeleter deleter(fs_);
   Opened kept(fs_, keep, platform::OpenFor::kKeeping, !keep.empty());
-  if (kept && !deleter.Keep(kept)) return TreeDeletion::kReachesKept;
-  if (!keep.empty() && !kept && fs_.GetPathAttributes(keep) != kInvalidFileAttributes)
-    return TreeDeletion::kReachesKept;
+  if (!keep.empty() && !(kept && deleter.Keep(kept))) return TreeDeletion::kReachesKept;
   return deleter.Delete(path);
 }
 

@@ -44,8 +44,8 @@ class FolderOps {
   /// Goes no deeper than an ANSI path reaches, and lists each folder once.
   bool DeleteDirectoryTree(const std::string& path);
   /// DeleteDirectoryTree, but never the folder `keep` leads to (through any link) nor anything
-  /// in it, compared by identity: when the folder to delete is that one or holds it, nothing is
-  /// deleted. An empty `keep` keeps nothing.
+  /// in it, compared by identity: when the folder to delete is that one or holds it, or `keep`
+  /// leads nowhere that can be opened, nothing is deleted. An empty `keep` keeps nothing.
   TreeDeletion DeleteTreeKeeping(const std::string& path, const std::string& keep);
   /// Removes one empty folder (RemoveDirectoryA); a folder with entries is left alone. (On
   /// Windows a link goes as a link; callers ask IsLink first: a link is no empty folder.)

@@ -1,5 +1,6 @@
 // "优化" and "还原" over the fakes: every folder state of both buttons row by row, the answers to the
-// overwrite question, the client check before any folder call, the failures and their endings.
+// overwrite question, the client check before any folder call, the failures and their endings,
+// links, and two names for one folder.
 
 #include "switch/cross_switch.h"
 
@@ -296,6 +297,47 @@ TEST(LinkedComponent, RestoreRemovesTheLinkAloneAndBringsTheBackupBack) {
     EXPECT_EQ(scene.files.ListTree(kElsewhere), scene.elsewhereBefore) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.Listing(), kBackupBack) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.files.CallsOf("FindFiles"), Lines()) << elsewhereHoldsFiles;
+  }
+}
+
+// ---- Two names for one folder ----
+// Cross and Cross111 one folder, or one inside the other, through a link. The folder the click
+// keeps (what Cross leads to for 优化, what Cross111 leads to for 还原) is never deleted, nor
+// anything in it: the click fails, and nothing is deleted, listed or renamed.
+
+TEST(TwoNamesForOneFolder, TheKeptFolderStaysAndTheClickFails) {
+  const struct {
+    const char* what;
+    Lines before;
+    const char* link;
+    const char* target;
+    bool optimize;
+    Lines events;
+  } kCases[] = {
+      {"Cross a link to Cross111, 优化 Yes", kFullBackup, "Cross", "Cross111", true,
+       {kAsked, kOptimizeFailed}},
+      {"Cross a link to a folder in Cross111, 优化 Yes",
+       Then(kFullBackup, {"Cross111\\in\\", "Cross111\\in\\x.dll"}), "Cross", "Cross111\\in", true,
+       {kAsked, kOptimizeFailed}},
+      {"Cross111 a link to Cross, 还原", kFullCross, "Cross111", "Cross", false, kRestoreFailed},
+      {"Cross111 a link to a folder in Cross, 还原", kFullCross, "Cross111", "Cross\\sub", false,
+       kRestoreFailed},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Scene scene(c.before);
+    scene.files.AddFolderLink(kInGame + c.link, kInGame + c.target);
+    scene.boxes.answers = {kIdYes};
+    const Lines before = scene.Listing();
+
+    if (c.optimize) scene.cross.HandleOptimizeClick();
+    else scene.cross.HandleRestoreClick();
+
+    EXPECT_EQ(scene.window.calls, c.events);
+    EXPECT_EQ(scene.Listing(), before);
+    for (const char* change : {"FindFiles", "DeleteEntry", "DeleteOneFile", "RemoveOneDirectory",
+                               "MoveFileTo"})
+      EXPECT_EQ(scene.files.CallsOf(change), Lines()) << change;
   }
 }
 

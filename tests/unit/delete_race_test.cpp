@@ -30,6 +30,7 @@ using Lines = std::vector<std::string>;
 const std::string kRoot = "D:\\g\\Cross";
 const std::string kMirror = "D:\\mirror";
 const std::string kLinked = "D:\\linked";
+const std::string kBackup = "D:\\g\\Cross111";
 constexpr size_t kCallBudget = 2000;  // far beyond what the tree takes: past it, no end
 
 // Cross with files two folder levels deep and a link to a folder outside; the same names in the
@@ -43,7 +44,7 @@ void MakeDisk(FakeFileSystem& fs) {
   fs.AddFile(kMirror + "\\link\\d.dll");
   fs.AddFile(kLinked + "\\in.dll");
   fs.AddFolderLink(kRoot + "\\link", kLinked);
-  fs.AddFile("D:\\g\\Cross111\\old.dll");
+  fs.AddFile(kBackup + "\\old.dll");
 }
 
 // What another program does at one moment; false when Windows refused it.
@@ -53,8 +54,9 @@ struct Move {
 };
 
 // Every move on the tree as it is now: on each entry, the folder itself included, and in each
-// folder. A swapped entry's link points at its own name in the mirror.
-std::vector<Move> MovesNow(const FakeFileSystem& fs) {
+// folder. A swapped entry's link points at its own name in the mirror. With `intruder`, that
+// folder outside is also moved into each folder of the tree.
+std::vector<Move> MovesNow(const FakeFileSystem& fs, const std::string& intruder) {
   std::vector<Move> moves;
   for (const std::string& listed : fs.ListTree(kRoot)) {
     const bool folder = listed.back() == '\\';
@@ -78,12 +80,23 @@ std::vector<Move> MovesNow(const FakeFileSystem& fs) {
                          f.AddFolderLink(path + "\\new", kMirror);
                          return true;
                        }});
+      if (!intruder.empty()) {
+        moves.push_back({"move " + intruder + " into " + path, [=](FakeFileSystem& f) {
+                           return f.RenameAsOther(intruder, path + "\\moved");
+                         }});
+      }
     }
   }
   return moves;
 }
 
-using Deletion = std::function<void(FakeFileSystem&)>;
+// A deletion, and the folder it keeps ("" for none), which the adversary tries to move into the
+// tree.
+struct Deletion {
+  const char* what;
+  std::function<void(FakeFileSystem&)> run;
+  std::string keep;
+};
 
 struct Run {
   bool moved = false;         // a move was there to make at that boundary
@@ -105,13 +118,13 @@ Run RunWithMove(const Deletion& deletion, size_t boundary, size_t index) {
   fs.beforeCall = [&] {
     if (fs.calls.size() > kCallBudget) throw Unending();
     if (fs.calls.size() != boundary) return;
-    const std::vector<Move> moves = MovesNow(fs);
+    const std::vector<Move> moves = MovesNow(fs, deletion.keep);
     if (index >= moves.size()) return;
     run.moved = true;
     run.what = moves[index].what + (moves[index].make(fs) ? "" : " (refused)");
   };
   try {
-    deletion(fs);
+    deletion.run(fs);
   } catch (const Unending&) {
     run.ended = false;
   }
@@ -130,7 +143,7 @@ Run RunWithMove(const Deletion& deletion, size_t boundary, size_t index) {
 Lines CallsOf(const Deletion& deletion) {
   FakeFileSystem fs;
   MakeDisk(fs);
-  deletion(fs);
+  deletion.run(fs);
   return fs.calls;
 }
 
@@ -172,7 +185,8 @@ std::string Describe(const std::map<size_t, Lines>& breaches, const Lines& calls
 // The adversary is strong enough: it leads the deletion that checked by path outside. ("Gone"
 // counts what is missing outside afterwards; "Open" and "Remove" what the calls reached.)
 TEST(DeleteRace, AnotherProgramLeadsThePathDeletionOutside) {
-  const Deletion deletion = [](FakeFileSystem& fs) { path_deletion::DeleteTree(fs, kRoot); };
+  const Deletion deletion = {"by path",
+                             [](FakeFileSystem& fs) { path_deletion::DeleteTree(fs, kRoot); }, ""};
   const Lines calls = CallsOf(deletion);
   int runs = 0;
   const auto breaches = Breaches(deletion, calls, &runs);
@@ -182,12 +196,19 @@ TEST(DeleteRace, AnotherProgramLeadsThePathDeletionOutside) {
 }
 
 TEST(DeleteRace, NoMoveOfAnotherProgramLeadsTheDeletionOutside) {
-  const Deletion deletion = [](FakeFileSystem& fs) { FolderOps(fs).DeleteDirectoryTree(kRoot); };
-  const Lines calls = CallsOf(deletion);
-  int runs = 0;
-  const auto breaches = Breaches(deletion, calls, &runs);
-  std::cout << "deletion: " << calls.size() << " calls, " << runs << " runs\n";
-  EXPECT_TRUE(breaches.empty()) << Describe(breaches, calls);
+  const Deletion kDeletions[] = {
+      {"keeping nothing", [](FakeFileSystem& fs) { FolderOps(fs).DeleteDirectoryTree(kRoot); }, ""},
+      {"keeping the backup",
+       [](FakeFileSystem& fs) { FolderOps(fs).DeleteTreeKeeping(kRoot, kBackup); }, kBackup},
+  };
+  for (const Deletion& deletion : kDeletions) {
+    const Lines calls = CallsOf(deletion);
+    int runs = 0;
+    const auto breaches = Breaches(deletion, calls, &runs);
+    std::cout << "deletion " << deletion.what << ": " << calls.size() << " calls, " << runs
+              << " runs\n";
+    EXPECT_TRUE(breaches.empty()) << deletion.what << "\n" << Describe(breaches, calls);
+  }
 }
 
 }  // namespace

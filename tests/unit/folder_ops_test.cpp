@@ -1,5 +1,6 @@
 // Folder operations over the recording fake: the result tests, the trailing-backslash rule, and
-// what DeleteDirectoryTree touches (refusals, order, failures left behind, links).
+// what DeleteDirectoryTree touches (refusals, order, failures left behind, links, the folder to
+// keep).
 
 #include "switch/folder_ops.h"
 
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "tests/fakes/fake_file_system.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
+using facts::Then;
 
 TEST(IsDirectory, OnlyTheDirectoryAttributeItselfCounts) {
   struct RawAnswer : FakeFileSystem {
@@ -220,6 +223,85 @@ TEST(DeleteDirectoryTree, WorksThroughALinkAboveTheFolder) {
             Calls({"E:\\games\\", "E:\\games\\lol\\", "E:\\games\\lol\\Cross111\\",
                    "E:\\games\\lol\\Cross111\\old.dll"}));
   EXPECT_TRUE(fs.Exists("C:\\lol"));
+}
+
+// Two names for one folder: whatever name or chain of links leads to the folder to keep, it and
+// everything in it stay, compared by identity. When the folder to delete is that one or holds it,
+// nothing at all is deleted; a link given as the folder to delete goes as a link all the same.
+TEST(DeleteTreeKeeping, NeverTheFolderToKeepNorOneThatHoldsIt) {
+  using Links = std::vector<std::pair<std::string, std::string>>;  // link, target
+  const Calls kCross = {"D:\\g\\Cross\\a.dll", "D:\\g\\Cross\\sub\\b.dll",
+                        "D:\\g\\Cross\\sub\\deep\\c.dll"};
+  const std::string cross111 = "D:\\g\\Cross111";
+  const struct {
+    const char* what;
+    Calls files;
+    Links links;
+    std::string keep;
+    TreeDeletion answer;
+  } kCases[] = {
+      {"the backup a link to Cross", kCross, {{cross111, "D:\\g\\Cross"}}, cross111,
+       TreeDeletion::kReachesKept},
+      {"the backup a link to a folder in Cross", kCross, {{cross111, "D:\\g\\Cross\\sub"}},
+       cross111, TreeDeletion::kReachesKept},
+      {"two links on the way, deep in Cross", kCross,
+       {{cross111, "E:\\j"}, {"E:\\j", "D:\\g\\Cross\\sub\\deep"}}, cross111,
+       TreeDeletion::kReachesKept},
+      {"Cross named through a link above the game", kCross, {{"E:\\lol", "D:\\g"}},
+       "E:\\lol\\Cross", TreeDeletion::kReachesKept},
+      {"a backup of its own", Then(kCross, {cross111 + "\\old.dll"}), {}, cross111,
+       TreeDeletion::kRemoved},
+      {"no backup: it may have been moved into Cross a moment ago", kCross, {}, cross111,
+       TreeDeletion::kReachesKept},
+      {"a link to nothing", kCross, {{cross111, "D:\\gone"}}, cross111,
+       TreeDeletion::kReachesKept},
+      {"Cross a link to the backup: only the link goes", {cross111 + "\\old.dll"},
+       {{"D:\\g\\Cross", cross111}}, cross111, TreeDeletion::kRemoved},
+  };
+  for (const auto& c : kCases) {
+    FakeFileSystem fs;
+    for (const std::string& file : c.files) fs.AddFile(file);
+    fs.AddFile("D:\\g\\Game.exe");
+    for (const auto& [link, target] : c.links) fs.AddFolderLink(link, target);
+    const Calls before = fs.ListTree();
+
+    EXPECT_EQ(FolderOps(fs).DeleteTreeKeeping("D:\\g\\Cross", c.keep), c.answer) << c.what;
+
+    Calls expected;
+    for (const std::string& path : before)
+      if (c.answer != TreeDeletion::kRemoved || path.rfind("D:\\g\\Cross\\", 0) != 0) expected.push_back(path);
+    EXPECT_EQ(fs.ListTree(), expected) << c.what;
+    if (c.answer == TreeDeletion::kReachesKept) {
+      EXPECT_EQ(fs.CallsOf("FindFiles"), Calls()) << c.what;
+      EXPECT_EQ(fs.CallsOf("DeleteEntry"), Calls()) << c.what;
+    }
+    EXPECT_EQ(fs.OpenHandles(), 0u) << c.what;
+  }
+}
+
+// The folder to keep is held open from before the deletion starts to its end: no other program
+// can rename it meanwhile, nor a folder above it (nor move it into the tree being deleted).
+TEST(DeleteTreeKeeping, HoldsTheFolderToKeepWhileItDeletes) {
+  FakeFileSystem fs;
+  fs.AddFile("D:\\g\\Cross\\a.dll");
+  fs.AddFile("D:\\g\\Cross\\sub\\b.dll");
+  fs.AddFile("D:\\g\\Cross111\\old.dll");
+  int tried = 0;
+  fs.beforeCall = [&] {
+    if (fs.calls.empty()) return;  // the first call opens it
+    ++tried;
+    EXPECT_FALSE(fs.RenameAsOther("D:\\g\\Cross111", "D:\\g\\Cross\\moved")) << fs.calls.back();
+    EXPECT_FALSE(fs.RenameAsOther("D:\\g", "D:\\h")) << fs.calls.back();
+  };
+
+  EXPECT_EQ(FolderOps(fs).DeleteTreeKeeping("D:\\g\\Cross", "D:\\g\\Cross111"),
+            TreeDeletion::kRemoved);
+
+  EXPECT_GT(tried, 10);
+  EXPECT_EQ(fs.calls.front(), "OpenForKeeping D:\\g\\Cross111");
+  EXPECT_EQ(fs.calls.back(), "CloseEntry D:\\g\\Cross111");
+  fs.beforeCall = nullptr;
+  EXPECT_TRUE(fs.RenameAsOther("D:\\g\\Cross111", "D:\\g\\Cross"));
 }
 
 // Whether any call worked on exactly `path`, listing it included.
