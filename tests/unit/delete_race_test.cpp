@@ -13,13 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "switch/folder_ops.h"
+#include "tests/fakes/adversary.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/model/path_deletion.h"
 
@@ -47,49 +48,6 @@ void MakeDisk(FakeFileSystem& fs) {
   fs.AddFile(kBackup + "\\old.dll");
 }
 
-// What another program does at one moment; false when Windows refused it.
-struct Move {
-  std::string what;
-  std::function<bool(FakeFileSystem&)> make;
-};
-
-// Every move on the tree as it is now: on each entry, the folder itself included, and in each
-// folder. A swapped entry's link points at its own name in the mirror. With `intruder`, that
-// folder outside is also moved into each folder of the tree.
-std::vector<Move> MovesNow(const FakeFileSystem& fs, const std::string& intruder) {
-  std::vector<Move> moves;
-  for (const std::string& listed : fs.ListTree(kRoot)) {
-    const bool folder = listed.back() == '\\';
-    const std::string path = folder ? listed.substr(0, listed.size() - 1) : listed;
-    const std::string mirrored = kMirror + path.substr(kRoot.size());
-    const std::string away = path + "~";
-    moves.push_back({"rename " + path, [=](FakeFileSystem& f) { return f.RenameAsOther(path, away); }});
-    moves.push_back({"swap " + path + " for a link to " + mirrored, [=](FakeFileSystem& f) {
-                       if (!f.RenameAsOther(path, away)) return false;
-                       f.AddFolderLink(path, mirrored);
-                       return true;
-                     }});
-    moves.push_back({"swap " + path + " for a link to a file outside", [=](FakeFileSystem& f) {
-                       if (!f.RenameAsOther(path, away)) return false;
-                       f.AddFileLink(path, kMirror + "\\a.dll");
-                       return true;
-                     }});
-    moves.push_back({"remove " + path, [=](FakeFileSystem& f) { return f.RemoveAsOther(path); }});
-    if (folder && !fs.IsLink(path)) {
-      moves.push_back({"add a link in " + path, [=](FakeFileSystem& f) {
-                         f.AddFolderLink(path + "\\new", kMirror);
-                         return true;
-                       }});
-      if (!intruder.empty()) {
-        moves.push_back({"move " + intruder + " into " + path, [=](FakeFileSystem& f) {
-                           return f.RenameAsOther(intruder, path + "\\moved");
-                         }});
-      }
-    }
-  }
-  return moves;
-}
-
 // A deletion, and the folder it keeps ("" for none), which the adversary tries to move into the
 // tree.
 struct Deletion {
@@ -111,14 +69,13 @@ struct Unending {};
 Run RunWithMove(const Deletion& deletion, size_t boundary, size_t index) {
   FakeFileSystem fs;
   MakeDisk(fs);
-  std::map<unsigned long long, std::string> outside;
-  for (const auto& [path, id] : fs.Identities())
-    if (path != kRoot && path.rfind(kRoot + "\\", 0) != 0) outside[id] = path;
+  const adversary::OutsideWatch outside(fs, kRoot);
   Run run;
   fs.beforeCall = [&] {
     if (fs.calls.size() > kCallBudget) throw Unending();
     if (fs.calls.size() != boundary) return;
-    const std::vector<Move> moves = MovesNow(fs, deletion.keep);
+    const std::vector<adversary::Move> moves =
+        adversary::MovesOn(fs, kRoot, kMirror, kMirror + "\\a.dll", deletion.keep);
     if (index >= moves.size()) return;
     run.moved = true;
     run.what = moves[index].what + (moves[index].make(fs) ? "" : " (refused)");
@@ -128,14 +85,7 @@ Run RunWithMove(const Deletion& deletion, size_t boundary, size_t index) {
   } catch (const Unending&) {
     run.ended = false;
   }
-  std::set<unsigned long long> left;
-  for (const auto& [path, id] : fs.Identities()) left.insert(id);
-  for (const auto& [what, id] : fs.reached) {
-    if (outside.count(id)) run.outsideReached.push_back(what + " " + outside[id]);
-  }
-  for (const auto& [id, path] : outside) {
-    if (!left.count(id)) run.outsideReached.push_back("gone " + path);
-  }
+  run.outsideReached = outside.Reached(fs);
   return run;
 }
 
@@ -147,7 +97,8 @@ Lines CallsOf(const Deletion& deletion) {
   return fs.calls;
 }
 
-// What one run reached outside, counted: "2 listed, 5 removed", and whether it ended.
+// What one run reached outside, counted ("FindFiles 2; Remove 5; gone 5;"), and whether it
+// ended.
 std::string Summary(const Run& run) {
   std::map<std::string, int> counts;
   for (const std::string& reached : run.outsideReached)
@@ -182,8 +133,9 @@ std::string Describe(const std::map<size_t, Lines>& breaches, const Lines& calls
   return out.str();
 }
 
-// The adversary is strong enough: it leads the deletion that checked by path outside. ("Gone"
-// counts what is missing outside afterwards; "Open" and "Remove" what the calls reached.)
+// The adversary is strong enough: it leads the deletion that checked by path outside, at every
+// boundary after its first look at Cross, until nothing is left to list or delete. ("Gone" counts
+// what is missing outside afterwards; "Open" and "Remove" what the calls reached.)
 TEST(DeleteRace, AnotherProgramLeadsThePathDeletionOutside) {
   const Deletion deletion = {"by path",
                              [](FakeFileSystem& fs) { path_deletion::DeleteTree(fs, kRoot); }, ""};
@@ -192,7 +144,21 @@ TEST(DeleteRace, AnotherProgramLeadsThePathDeletionOutside) {
   const auto breaches = Breaches(deletion, calls, &runs);
   std::cout << "path deletion: " << calls.size() << " calls, " << runs << " runs; reached outside at "
             << breaches.size() << " boundaries:\n" << Describe(breaches, calls);
-  EXPECT_FALSE(breaches.empty());
+  Lines before;
+  for (const auto& [boundary, moves] : breaches) before.push_back(calls[boundary]);
+  const Lines kReachedOutsideBefore = {
+      "FindFiles D:\\g\\Cross\\*.*",
+      "DeleteOneFile D:\\g\\Cross\\a.dll",
+      "GetPathAttributes D:\\g\\Cross\\link",
+      "RemoveOneDirectory D:\\g\\Cross\\link",
+      "GetPathAttributes D:\\g\\Cross\\sub",
+      "FindFiles D:\\g\\Cross\\sub\\*.*",
+      "DeleteOneFile D:\\g\\Cross\\sub\\b.dll",
+      "GetPathAttributes D:\\g\\Cross\\sub\\deep",
+      "FindFiles D:\\g\\Cross\\sub\\deep\\*.*",
+      "DeleteOneFile D:\\g\\Cross\\sub\\deep\\c.dll",
+  };
+  EXPECT_EQ(before, kReachedOutsideBefore);
 }
 
 TEST(DeleteRace, NoMoveOfAnotherProgramLeadsTheDeletionOutside) {
