@@ -215,6 +215,7 @@ class Model {
   // The program starts: the buttons follow from the folders, and a Cross that is no folder is
   // made (which a file holding the name prevents).
   Outcome Start() {
+    NoteLinksToNoFolder();
     running_ = true;
     restoreOn_ = slots_[1].IsDirectory() && !IsEmptyDirectory(1);
     optimizeOn_ = slots_[0].IsDirectory() && !IsEmptyDirectory(0);
