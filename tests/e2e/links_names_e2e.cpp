@@ -1,7 +1,8 @@
 // What an unfriendly player can put in the program's way, on the real Kestrova.exe under Wine:
 // Cross or Cross111 itself a link to a folder outside the game (a Unix symlink stands in for a
 // junction), names inside them that are no single path component (Wine lists Linux names as
-// they stand, backslashes included), and names that lead back to Cross. Whatever the folders
+// they stand, backslashes included), names that lead back to Cross, and Cross and Cross111 one
+// folder (or one inside the other) under two names. Whatever the folders
 // hold, nothing outside Cross and Cross111 changes (checked here and by the outside guard), and
 // the folder the click does not delete keeps every file.
 #include <string>
@@ -60,6 +61,21 @@ const Hostile kHostile[] = {
     {"RestoreTwoFoldersLeadingBackToCross",
      "还原, two folders in Cross whose names lead back to it", "mkdir 'Cross/a\\..' 'Cross/b\\..'",
      ids::按钮2, IDYES, {kRestoreFailed}, true, "Cross111"},
+    // Two names for one folder: the folder the click keeps is never deleted, nor renamed.
+    {"OptimizeYesCrossLinkedToBackup",
+     "优化 Yes, Cross a link to Cross111: the backup is what Cross shows, nothing goes",
+     "rm -rf Cross; ln -s Cross111 Cross", ids::按钮1, IDYES, {kAsked, kOptimizeFailed}, false,
+     "Cross111"},
+    {"OptimizeYesCrossLinkedIntoBackup",
+     "优化 Yes, Cross a link to a folder in Cross111: nothing goes",
+     "rm -rf Cross; mkdir Cross111/in; echo in > Cross111/in/x.dll; ln -s Cross111/in Cross",
+     ids::按钮1, IDYES, {kAsked, kOptimizeFailed}, false, "Cross111"},
+    {"RestoreBackupLinkedToCross",
+     "还原, Cross111 a link to Cross: Cross is the only copy, nothing goes",
+     "rm -rf Cross111; ln -s Cross Cross111", ids::按钮2, IDYES, {kRestoreFailed}, true, "Cross"},
+    {"RestoreBackupLinkedIntoCross", "还原, Cross111 a link to a folder in Cross: nothing goes",
+     "rm -rf Cross111; ln -s Cross/sub Cross111", ids::按钮2, IDYES, {kRestoreFailed}, true,
+     "Cross"},
 };
 
 void PrintTo(const Hostile& c, std::ostream* out) { *out << c.what; }

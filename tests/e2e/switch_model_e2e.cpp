@@ -7,10 +7,11 @@
 // (Wine's BM_CLICK would fire even then); after the program has ended it is started again.
 //
 // The sample leaves out every sequence that asks Wine 8 for something it does unlike Windows,
-// as the model tells (WineLimits): removing a link (RemoveDirectoryA deletes the target of a link
-// to an empty folder and fails on one to a folder with files), renaming a link (MoveFileA moves
-// its target), and renaming a folder around a file another program holds open (Wine allows it,
-// Windows refuses). Those are proved over the fakes (tests/unit/switch_model_test.cpp).
+// as the model tells (WineLimits): removing a link (Wine opens a link as the folder it points to,
+// so the deletion leaves it), renaming a link (MoveFileA moves its target), renaming a folder
+// around a file another program holds open (Wine allows it, Windows refuses), and a link that
+// leads to no folder (Wine reads it as a file or as nothing). Those are proved over the fakes
+// (tests/unit/switch_model_test.cpp).
 
 #include <cstdio>
 #include <memory>
@@ -60,6 +61,15 @@ class ModelDrive {
     const FolderState states[] = {cross, backup};
     for (int slot = 0; slot < 2; ++slot)
       Add(kSlotNames[slot], FixtureOf(states[slot], kSlotNames[slot]));
+    // Cross or Cross111 itself a link: one to the other is made once the other is there, a link
+    // to outside first.
+    for (const bool toTheOther : {false, true}) {
+      for (int slot = 0; slot < 2; ++slot) {
+        const Slot& s = FixtureOf(states[slot], kSlotNames[slot]).slot;
+        if (s.kind == Slot::Link && (s.targetSlot >= 0) == toTheOther)
+          Link(kSlotNames[slot], "../" + UnixPath(s.target));
+      }
+    }
   }
 
   // Links are removed from the Unix side, so that nothing follows them.
@@ -127,7 +137,6 @@ class ModelDrive {
     const Slot& s = fixture.slot;
     if (s.kind == Slot::Folder) game_.AddFolder(name);
     if (s.kind == Slot::File) game_.AddFile(name, s.content);
-    if (s.kind == Slot::Link) Link(name, "../" + UnixPath(s.target));
     for (const Entry& e : s.entries) {
       const std::string at = name + "\\" + e.path;
       if (e.kind == Entry::FolderLink) Link(at, "../../" + UnixPath(e.target));
@@ -302,7 +311,9 @@ TEST(SwitchModelWine, SampledStatePairsAndSequencesKeepTheInvariants) {
   int checked = 0, reported = 0;
   for (const Sampled& s : sample) {
     WineSequence sequence(s.cross, s.backup, s.actions);
-    if (!sequence.ready()) GTEST_SKIP() << "no Unix ln to make a folder link with, or no registry";
+    if (!sequence.ready())
+      GTEST_SKIP() << "no Unix ln to make a folder link with, or no registry (Cross "
+                   << NameOf(s.cross) << ", Cross111 " << NameOf(s.backup) << ")";
     sequence.Run();
     ++checked;
     if (sequence.broken.empty() || ++reported > kReportedAtMost) continue;
