@@ -10,3 +10,4 @@ add_link_options(-Wl,--no-insert-timestamp)
 # out-of-memory std::bad_alloc can be) ends the process through std::terminate whether or not the
 # unwinder can walk these frames: it finds no handler either way and runs no destructor.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions> -fno-asynchronous-unwind-tables)
+add_compile_options(-fstack-protector-strong)

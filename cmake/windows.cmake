@@ -44,7 +44,8 @@ if(KESTROVA_WIN_TESTS)
   # The end-to-end harness lends its temporary game folders and named sleeper processes.
   add_executable(kestrova_win_tests ${KESTROVA_WIN_TESTS} ${KESTROVA_FAKE_SOURCES}
                  tests/e2e/harness.cpp)
-  target_link_libraries(kestrova_win_tests PRIVATE kestrova_win32 gmock gtest_main)
+  # imagehlp: Windows' own PE checksum, to check the exe's against.
+  target_link_libraries(kestrova_win_tests PRIVATE kestrova_win32 gmock gtest_main imagehlp)
   target_link_options(kestrova_win_tests PRIVATE ${KESTROVA_STATIC_LINK})
   target_compile_definitions(kestrova_win_tests PRIVATE
     KESTROVA_EXE_NAME="Kestrova.exe")
