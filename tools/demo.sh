@@ -23,7 +23,7 @@ end_demo() {
 }
 trap end_demo EXIT
 KESTROVA_DISPLAY=${DISPLAY:-} wine_env_up
-wine_env_song_font
+wine_env_windows_look
 
 # The demo game folder: Cross holds a couple of files, so "优化" is enabled and "还原" is not.
 game="$WINEPREFIX/drive_c/Games/英雄联盟"

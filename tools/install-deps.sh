@@ -2,7 +2,8 @@
 # Installs everything the build, the demo and the tests need on Debian 12 / Ubuntu.
 # Safe to run again: it only installs what is missing.
 #   tools/install-deps.sh [--pictures]   --pictures: also the Song face that the demo and the
-#                                        screenshots give Wine for the GUI font
+#                                        screenshots give Wine for the GUI font, and Wine's own
+#                                        fonts (Marlett draws the caption buttons)
 set -euo pipefail
 
 packages=(cmake make g++ ninja-build googletest libgtest-dev libgmock-dev
@@ -11,7 +12,7 @@ packages=(cmake make g++ ninja-build googletest libgtest-dev libgmock-dev
           locales fonts-wqy-microhei python3
           clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck
           osslsigncode openssl unzip)
-[ "${1:-}" = --pictures ] && packages+=(fonts-arphic-uming)
+[ "${1:-}" = --pictures ] && packages+=(fonts-arphic-uming fonts-wine)
 
 need_sudo=""
 [ "$(id -u)" = 0 ] || need_sudo="sudo"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's screenshots: the typical run (优化, then 还原) of the real Kestrova.exe, taken by the
 # end-to-end case Switch.TypicalRun under Wine's virtual desktop, so that caption bars are drawn,
-# in a private Wine prefix on an Xvfb display of the desktop's size, with a Song face for the GUI
-# font as a Chinese Windows has.
+# in a private Wine prefix on an Xvfb display of the desktop's size, made to look as close to a
+# Chinese Windows 10 as Wine gets (wine_env_windows_look: a Song face for the GUI font, the light
+# theme, the caption's colours).
 #   tools/screenshots.sh [BUILD_DIR]    BUILD_DIR: a win32 build tree, default build/win32
 # Writes docs/screenshots/*.png; fails if the case fails or a picture is missing.
 set -euo pipefail
@@ -23,7 +24,7 @@ export KESTROVA_SCREEN=${desktop}x24
 . "$root/tools/wine-env.sh"
 trap wine_env_down EXIT
 wine_env_up
-wine_env_song_font
+wine_env_windows_look
 
 mkdir -p "$out"
 rm -f "$out"/*.png

@@ -5,7 +5,8 @@
 #   wine_env_reset           end every process of the prefix (between suites: a window left
 #                            from one would be found by the next)
 #   wine_env_screen WxHxD    swap the Xvfb for one of another size, keeping the prefix
-#   wine_env_song_font       draw SimSun (the GUI font of a Chinese Windows) with AR PL UMing
+#   wine_env_windows_look    for pictures: SimSun drawn with AR PL UMing, Wine's light theme,
+#                            Windows 10's caption colours and size (needs install-deps --pictures)
 #   wine_env_down            stop this prefix's wineserver and this Xvfb, remove the prefix
 #
 # Only what these functions started is stopped, by pid; the user's own ~/.wine is never touched.
@@ -62,16 +63,55 @@ wine_env_up() {
   export KESTROVA_WINE_READY=$WINEPREFIX
 }
 
+# For the demo and the screenshots only, so the tests keep running on what every machine has.
+#
 # A Chinese Windows draws DEFAULT_GUI_FONT in SimSun at 9 points, 12 pixels a line. Wine has no
 # SimSun and falls back to a taller face, so seven lines no longer fit a label sized for Windows.
-# AR PL UMing (fonts-arphic-uming) is a Song face with Windows-like metrics; for the demo and the
-# screenshots only, so the tests keep running on the fonts every machine has.
-wine_env_song_font() {
-  local face
-  for face in SimSun NSimSun 宋体 新宋体; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'AR PL UMing CN' /f \
-      >/dev/null 2>&1 || return 1
-  done
+# AR PL UMing (fonts-arphic-uming) is a Song face with Windows-like metrics.
+#
+# The caption buttons are glyphs of the symbol font Marlett, one of Wine's own fonts (fonts-wine);
+# without it they draw as the letters "0 ! r". Debian's Wine 8 does not find its fonts folder, so
+# the font goes into the prefix's. Wine's light theme draws the common
+# controls 6 styles the manifest asks for, and the caption takes Windows 10's white bar, black
+# title and 22-pixel height (values in twips: -15 a pixel).
+wine_env_windows_look() {
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
+  local settings
+  settings=$(mktemp --suffix=.reg "${TMPDIR:-/tmp}/kestrova-look.XXXXXX") || return 1
+  # regedit reads a version 5 file as UTF-16 with its byte-order mark.
+  iconv -f UTF-8 -t UTF-16 >"$settings" <<'REG'
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"SimSun"="AR PL UMing CN"
+"NSimSun"="AR PL UMing CN"
+"宋体"="AR PL UMing CN"
+"新宋体"="AR PL UMing CN"
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
+"ThemeActive"="1"
+"DllName"="C:\\windows\\resources\\themes\\light\\light.msstyles"
+"ColorName"="Blue"
+"SizeName"="NormalSize"
+
+[HKEY_CURRENT_USER\Control Panel\Colors]
+"ActiveTitle"="255 255 255"
+"GradientActiveTitle"="255 255 255"
+"InactiveTitle"="255 255 255"
+"GradientInactiveTitle"="255 255 255"
+"TitleText"="0 0 0"
+"InactiveTitleText"="153 153 153"
+
+[HKEY_CURRENT_USER\Control Panel\Desktop\WindowMetrics]
+"CaptionHeight"="-330"
+"CaptionWidth"="-330"
+REG
+  wine regedit /S "$(winepath -w "$settings")" >/dev/null 2>&1
+  local status=$?
+  rm -f "$settings"
+  # The colours and sizes are read when the prefix's session starts.
+  wine_env_reset
+  return $status
 }
 
 # With no server running both calls fail: nothing is left to end, and a caller under set -e
