@@ -19,6 +19,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -323,7 +324,14 @@ TEST_F(StartUpTrace, SearchIsLimitedBeforeOleAnyWindowAndAnyDll) {
       if (!before.count(id)) pid = id;
     return pid != 0;
   })) << "the traced Kestrova never started";
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  // Not a child of the driver: ended here if a failed check leaves it running, or the copies of
+  // the next tests would find its instance event and end at once.
+  const std::unique_ptr<void, void (*)(HANDLE)> process(
+      OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid), [](HANDLE running) {
+        if (WaitForSingleObject(running, 0) == WAIT_TIMEOUT) TerminateProcess(running, 1);
+        CloseHandle(running);
+      });
+  ASSERT_TRUE(process);
   HWND dialog = WaitForFolderDialog(pid, Millis{20000});
   ASSERT_TRUE(dialog) << "no folder dialog";
   ASSERT_TRUE(SelectFolder(dialog, game_.Path()));
@@ -335,8 +343,8 @@ TEST_F(StartUpTrace, SearchIsLimitedBeforeOleAnyWindowAndAnyDll) {
     return main != nullptr;
   })) << "no main window";
   PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForSingleObject(process, static_cast<DWORD>(kDeadline.count())), WAIT_OBJECT_0);
-  CloseHandle(process);
+  EXPECT_EQ(WaitForSingleObject(process.get(), static_cast<DWORD>(kDeadline.count())),
+            WAIT_OBJECT_0);
 
   const std::vector<TraceLine> lines = LinesOf(ReadWholeFile(downloads.Path() + "\\trace.txt"));
   const auto entry = std::find_if(lines.begin(), lines.end(), [](const TraceLine& line) {
