@@ -10,6 +10,7 @@
 #undef PathIsDirectory
 #undef PathIsDirectoryEmpty
 
+#include "platform/win32/dll_search.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
@@ -64,7 +65,7 @@ class Win32FileSystem : public FileSystem {
   // program. No ANSI call creates such a path anyway.
   int MakeSureDirectoryPathExists(const std::string& path) override {
     if (path.size() >= MAX_PATH) return 0;
-    HMODULE dbghelp = LoadLibraryExA("dbghelp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE dbghelp = LoadSystemDll("dbghelp.dll");
     if (dbghelp == nullptr) return 0;
     FARPROC proc = GetProcAddress(dbghelp, "MakeSureDirectoryPathExists");
     int result = 0;
