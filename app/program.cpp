@@ -27,6 +27,9 @@ Program::Program(const Platform& platform)
       switch_(clients_, folders_, notices_, window_) {}
 
 int Program::Run() {
+  // First of all, before OLE, a window or a message box loads any DLL: Kestrova runs as
+  // administrator from a download folder, where a planted DLL must never be picked up.
+  platform_.process.SearchDllsInSystemFolderOnly();
   platform_.process.InitializeOle();
   platform_.process.SetCurrentFolder(FolderOf(platform_.process.ModuleFileName()));
   AddExitCleanup(ReleaseGlobalTexts);

@@ -1,9 +1,12 @@
 // Restore's tree deletion: DeleteDirectoryTree on its own and the whole restore click, against
-// `cmd /c rd /s /q` on an identical tree with cmd's own start-up (`cmd /c rem`) taken off.
+// `cmd /c rd /s /q` on an identical tree with cmd's own start-up (`cmd /c rem`) taken off; and
+// DeleteDirectoryTree, which holds each folder and deletes through handles, against the deletion
+// that checked and acted by path (what it cost before it could not be redirected).
 #include "bench/cases.h"
 #include "bench/fixtures.h"
 #include "platform/win32/win32_platform.h"
 #include "switch/folder_ops.h"
+#include "tests/model/path_deletion.h"
 
 namespace bench {
 
@@ -12,20 +15,31 @@ namespace {
 constexpr int kTreeSizes[] = {1000, 10000};
 
 struct TreeSamples {
-  Samples deleteTree, restoreClick, rd, rdWhole, cmdAlone;
+  Samples deleteTree, pathDeletion, restoreClick, rd, rdWhole, cmdAlone;
 };
 
-double TimeDeleteDirectoryTree(int files) {
+// Times `deletion` on a fresh tree of `files` files; it must remove it.
+template <typename Deletion>
+double TimeDeletion(int files, const char* name, Deletion deletion) {
   e2e::GameFolder scratch;
   const std::string tree = scratch.Path() + "\\Cross";
   BuildTree(tree, files);
   const auto fileSystem = platform::NewWin32FileSystem();
-  FolderOps folders(*fileSystem);
   const double start = NowMs();
-  const bool removed = folders.DeleteDirectoryTree(tree);
+  const bool removed = deletion(*fileSystem, tree);
   const double elapsed = NowMs() - start;
-  if (!removed) Fail("DeleteDirectoryTree left " + tree);
+  if (!removed) Fail(std::string(name) + " left " + tree);
   return elapsed;
+}
+
+double TimeDeleteDirectoryTree(int files) {
+  return TimeDeletion(files, "DeleteDirectoryTree", [](platform::FileSystem& fs, const std::string& tree) {
+    return FolderOps(fs).DeleteDirectoryTree(tree);
+  });
+}
+
+double TimePathDeletion(int files) {
+  return TimeDeletion(files, "the path deletion", path_deletion::DeleteTree);
 }
 
 double TimeCommand(const std::string& commandLine) {
@@ -59,6 +73,8 @@ std::vector<Comparison> RowsFor(const std::string& files, const TreeSamples& sam
   return {
       {"Delete tree, " + files + " files (ms)", "DeleteDirectoryTree", samples.deleteTree, rd,
        samples.rd, 1.0},
+      {"Delete tree, " + files + " files (ms)", "DeleteDirectoryTree", samples.deleteTree,
+       "path deletion (before)", samples.pathDeletion, 0},
       {"Restore click to notice, " + files + " files (ms)", "Kestrova.exe", samples.restoreClick,
        rd, samples.rd, 1.0},
       {"cmd start-up taken off, " + files + " files (ms)", "cmd /c rd /s /q", samples.rdWhole,
@@ -75,6 +91,7 @@ std::vector<Comparison> TreeDeletionCases(const Settings& settings) {
     TreeSamples samples;
     for (int run = 0; run < settings.folderRuns; ++run) {
       samples.deleteTree.push_back(TimeDeleteDirectoryTree(files));
+      samples.pathDeletion.push_back(TimePathDeletion(files));
       MeasureRd(files, &samples);
       samples.restoreClick.push_back(TimeRestoreClick(files));
     }

@@ -52,7 +52,8 @@ if(KESTROVA_WIN_TESTS)
   # The end-to-end harness lends its temporary game folders and named sleeper processes.
   add_executable(kestrova_win_tests ${KESTROVA_WIN_TESTS} ${KESTROVA_FAKE_SOURCES}
                  ${KESTROVA_TEST_RUN_SOURCES})
-  target_link_libraries(kestrova_win_tests PRIVATE kestrova_win32 gmock gtest)
+  # imagehlp: Windows' own PE checksum, to check the exe's against.
+  target_link_libraries(kestrova_win_tests PRIVATE kestrova_win32 gmock gtest imagehlp)
   target_link_options(kestrova_win_tests PRIVATE ${KESTROVA_STATIC_LINK})
   target_compile_definitions(kestrova_win_tests PRIVATE
     KESTROVA_EXE_NAME="Kestrova.exe")
@@ -66,6 +67,16 @@ add_executable(sleeper tests/e2e/sleeper/sleeper.cpp)
 target_link_options(sleeper PRIVATE ${KESTROVA_STATIC_LINK} -mwindows)
 set_target_properties(sleeper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# A DLL that leaves a mark when loaded, planted beside programs under system DLLs' names, and a
+# program that loads a DLL by name with or without Kestrova's first start-up step.
+add_library(planted SHARED tests/e2e/planted/planted_dll.cpp)
+set_target_properties(planted PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(planted PRIVATE ${KESTROVA_STATIC_LINK})
+add_executable(dll_probe tests/e2e/planted/dll_probe.cpp)
+target_link_libraries(dll_probe PRIVATE kestrova_win32)
+target_link_options(dll_probe PRIVATE ${KESTROVA_STATIC_LINK} -mwindows)
+set_target_properties(dll_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 # The end-to-end driver: starts the real Kestrova.exe and works it through window messages.
 file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*.cpp)
 if(KESTROVA_E2E_SOURCES)
@@ -73,7 +84,7 @@ if(KESTROVA_E2E_SOURCES)
   target_link_libraries(kestrova_e2e PRIVATE gtest ${KESTROVA_WIN_LIBS} psapi)
   target_include_directories(kestrova_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_options(kestrova_e2e PRIVATE ${KESTROVA_STATIC_LINK})
-  add_dependencies(kestrova_e2e Kestrova sleeper)
+  add_dependencies(kestrova_e2e Kestrova sleeper planted dll_probe)
   set_target_properties(kestrova_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
 

@@ -1,7 +1,7 @@
 // DeleteDirectoryTree over the fake file system: the empty text and every spelling of a drive's
-// root (or of the current folder) is refused with nothing touched; anything else removes only
-// what lies inside the folder it names, never what a link at or inside that folder points to,
-// and answers true only when that folder is gone.
+// root (or of the current folder), leading spaces or not, is refused with nothing touched;
+// anything else removes only what lies inside the folder it names exactly as given, never what a
+// link at or inside that folder points to, and answers true only when that folder is gone.
 //
 // Input: the path; after a NUL, optionally a name that the listing of C:\game\Cross gives
 // besides its entries (Wine lists Linux names as they stand). Whatever that name, every path
@@ -138,13 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(!removed && disk.calls.empty());
     return 0;
   }
-  const std::string named = WithoutTrailingBackslashes(rest);
+  const std::string named = WithoutTrailingBackslashes(path);
   const std::string folder = FolderNamed(named);
   for (const std::string& entry : before) {
     const std::string kept = WithoutTrailingBackslashes(entry);
     if (kept == named || kept == folder || StartsWith(kept, folder + "\\")) continue;
     fuzz::Check(disk.Exists(kept));
   }
-  if (removed) fuzz::Check(!disk.Exists(rest));
+  if (removed) fuzz::Check(!disk.Exists(path));
   return 0;
 }

@@ -2,6 +2,7 @@
 // The file-system calls of the folder operations. One method per Windows call (ANSI variants);
 // each answers what the call answered, nothing more.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,29 @@ constexpr unsigned kMaxPath = 260;               // MAX_PATH, in characters
 struct FoundEntry {
   std::string name;          // cFileName
   unsigned long attributes;  // dwFileAttributes
+};
+
+/// An open file or folder (a HANDLE from CreateFileA); kNoEntry when the open failed.
+using EntryHandle = std::uintptr_t;
+constexpr EntryHandle kNoEntry = 0;
+
+/// What an entry is opened for. Every open shares reading and writing but not deletion: while the
+/// handle is open no other program can rename or delete the entry, and NTFS refuses to rename any
+/// folder above it.
+enum class OpenFor {
+  kListing,   // FILE_LIST_DIRECTORY: the entry itself; a link is not followed
+  kDeletion,  // DELETE: the entry itself; a link is not followed
+  kKeeping,   // FILE_LIST_DIRECTORY: what the path leads to, through every link
+};
+
+/// GetFileInformationByHandle: the entry's own attributes and its identity on the machine.
+struct EntryInfo {
+  unsigned long attributes = 0;  // dwFileAttributes
+  unsigned long volume = 0;      // dwVolumeSerialNumber
+  unsigned long long index = 0;  // nFileIndexHigh, nFileIndexLow
+  bool SameEntry(const EntryInfo& other) const {
+    return volume == other.volume && index == other.index;
+  }
 };
 
 class FileSystem {
@@ -42,6 +66,22 @@ class FileSystem {
   /// when it can't be read (missing, say). A junction or a symbolic link is not followed: it
   /// answers its own attributes, kFileAttributeReparsePoint set. Links above it are followed.
   virtual unsigned long GetPathAttributes(const std::string& path) = 0;
+
+  // Working through handles: what a handle names can't be swapped while it is open.
+
+  /// CreateFileA with FILE_FLAG_BACKUP_SEMANTICS (folders too), FILE_FLAG_OPEN_REPARSE_POINT
+  /// unless kKeeping, sharing reading and writing only.
+  virtual EntryHandle OpenEntry(const std::string& path, OpenFor purpose) = 0;
+  /// GetFileInformationByHandle: false when it fails.
+  virtual bool ReadEntryInfo(EntryHandle entry, EntryInfo* info) = 0;
+  /// GetFinalPathNameByHandleA (normalized, with the drive letter): the path with every link
+  /// resolved, without its "\\?\" prefix ("\\?\UNC\" becomes "\\"); empty when it fails.
+  virtual std::string FinalPathOf(EntryHandle entry) = 0;
+  /// SetFileInformationByHandle(FileDispositionInfo): the entry goes when its handle is closed. A
+  /// link goes as a link; a folder only when empty; a read-only file refuses. Needs kDeletion.
+  virtual bool DeleteEntry(EntryHandle entry) = 0;
+  /// CloseHandle.
+  virtual void CloseEntry(EntryHandle entry) = 0;
 };
 
 }  // namespace platform

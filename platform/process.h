@@ -1,6 +1,6 @@
 #pragma once
-// Process-level calls of start-up and shutdown: OLE, the current folder, the named event of the
-// single-instance guard, and the end of the process.
+// Process-level calls of start-up and shutdown: the DLL search, OLE, the current folder, the named
+// event of the single-instance guard, and the end of the process.
 
 #include <string>
 
@@ -11,6 +11,10 @@ enum class EventCreation { Created, AlreadyExisted, Failed };
 class ProcessApi {
  public:
   virtual ~ProcessApi() = default;
+  /// SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32), looked up by name; where it is
+  /// missing or fails, SetDllDirectoryA(""). From then on every DLL loaded by name comes from the
+  /// system folder, never from the download folder the exe runs in. The result is not needed.
+  virtual void SearchDllsInSystemFolderOnly() = 0;
   /// OleInitialize(null); the result is not needed.
   virtual void InitializeOle() = 0;
   /// OleUninitialize.

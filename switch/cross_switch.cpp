@@ -38,13 +38,15 @@ void CrossSwitch::HandleOptimizeClick() {
 }
 
 // No question, no confirmation: the user clicked "还原", and Cross is what the backup replaces.
+// What Cross111 leads to is never deleted: when Cross is that folder (Cross111 a link to it) or
+// holds it, nothing is, and the restore fails.
 void CrossSwitch::HandleRestoreClick() {
   if (RefusedWhileClientRuns()) return;
   if (!folders_.IsDirectory(BackupPath())) {
     notices_.ShowNotice(texts::kNoBackup, ui::kStyleExclamation);
     return;
   }
-  if (!folders_.DeleteDirectoryTree(ComponentPath()) ||
+  if (folders_.DeleteTreeKeeping(ComponentPath(), BackupPath()) != TreeDeletion::kRemoved ||
       !folders_.RenamePath(BackupPath(), ComponentPath())) {
     notices_.ShowNotice(texts::kRestoreFailed, ui::kStyleStop);
     window_.DestroyMainWindow();  // only once the notice is closed; the window goes later
@@ -65,7 +67,9 @@ bool CrossSwitch::RefusedWhileClientRuns() {
 // message box that failed to show answers 0, and taking that for consent would lose the user's
 // files. An empty Cross111 holds nothing to lose and would otherwise make every rename fail;
 // RemoveEmptyDirectory can't remove a folder that has gained an entry meanwhile. A Cross111 that
-// is a link (to an empty folder too) is the player's own arrangement: it is asked about.
+// is a link (to an empty folder too) is the player's own arrangement: it is asked about. What
+// Cross leads to becomes the backup and is never deleted: when the old backup is that folder (Cross
+// a link to it) or holds it, nothing is, the optimize fails and nothing is renamed.
 bool CrossSwitch::MakeRoomForBackup() {
   if (!folders_.IsDirectory(BackupPath())) return true;
   if (!folders_.IsLink(BackupPath()) && folders_.IsDirectoryEmpty(BackupPath())) {
@@ -74,6 +78,10 @@ bool CrossSwitch::MakeRoomForBackup() {
   }
   if (notices_.ShowNotice(texts::kOverwriteBackup, ui::kStyleQuestion) != ui::kAnswerYes)
     return false;
-  folders_.DeleteDirectoryTree(BackupPath());  // what stays behind makes the rename fail
+  // What else stays behind makes the rename fail.
+  if (folders_.DeleteTreeKeeping(BackupPath(), ComponentPath()) == TreeDeletion::kReachesKept) {
+    notices_.ShowNotice(texts::kOptimizeFailed, ui::kStyleStop);
+    return false;
+  }
   return true;
 }

@@ -20,7 +20,8 @@ class CrossSwitch {
  private:
   /// Shows the refusal and answers true while a game client runs.
   bool RefusedWhileClientRuns();
-  /// Frees the backup name before the rename; false when the user keeps the old backup.
+  /// Frees the backup name before the rename; false when the optimize ends there (the user keeps
+  /// the old backup, or it can't go without what Cross leads to: then after the failure notice).
   bool MakeRoomForBackup();
 
   ClientCheck& clients_;

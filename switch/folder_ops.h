@@ -6,6 +6,16 @@
 
 #include "platform/files.h"
 
+/// Whether a listed name, joined to its folder by a backslash, names that entry and nothing else.
+bool IsOneName(const std::string& name);
+
+/// How a deletion that keeps another folder ended.
+enum class TreeDeletion {
+  kRemoved,      // the folder is gone
+  kNotRemoved,   // it, or something in it, stays; or it was no folder
+  kReachesKept,  // it is the folder to keep, or holds it: nothing was deleted
+};
+
 class FolderOps {
  public:
   explicit FolderOps(platform::FileSystem& fs) : fs_(fs) {}
@@ -26,18 +36,22 @@ class FolderOps {
   bool RenamePath(const std::string& from, const std::string& to);
   /// Removes the folder with everything in it, as far as it can. True exactly when the folder
   /// itself was removed. Refuses (false, nothing touched) the empty path and drive roots, however
-  /// they are spelt ("C:\\", "C:/", "\"), and a missing path or a file. Never descends through
-  /// a link, the path itself included: a link is removed as a link. Leaves an entry whose listed
-  /// name is not one path component (the folder then stays and the answer is false). Goes no
-  /// deeper than an ANSI path reaches, and lists each folder once.
+  /// they are spelt ("C:\\", "C:/", "\", also after spaces), and a missing path or a file; works
+  /// on the path exactly as given. Never descends through a link, the path itself included: a
+  /// link is removed as a link. Every folder is held open while it is emptied, so another
+  /// program can't swap it, or a folder above it, for a link meanwhile. Leaves an entry whose
+  /// listed name is not one path component (the folder then stays and the answer is false).
+  /// Goes no deeper than an ANSI path reaches, and lists each folder once.
   bool DeleteDirectoryTree(const std::string& path);
+  /// DeleteDirectoryTree, but never the folder `keep` leads to (through any link) nor anything
+  /// in it, compared by identity: when the folder to delete is that one or holds it, or `keep`
+  /// leads nowhere that can be opened, nothing is deleted. An empty `keep` keeps nothing.
+  TreeDeletion DeleteTreeKeeping(const std::string& path, const std::string& keep);
   /// Removes one empty folder (RemoveDirectoryA); a folder with entries is left alone. (On
   /// Windows a link goes as a link; callers ask IsLink first: a link is no empty folder.)
   bool RemoveEmptyDirectory(const std::string& path);
 
  private:
-  bool RemoveTree(const std::string& folder, int levelsBelow);
-  void EmptyFolder(const std::string& folder, int levelsBelow);
 
   platform::FileSystem& fs_;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Static analysis of the program's own code (app ui gamefolder switch platform), one pass or fail
-# each: clang-tidy with .clang-tidy, over the native build and, for platform/win32 and the entry,
-# the MinGW build's compile commands; cppcheck with tools/cppcheck-suppressions.txt.
+# each: clang-tidy with .clang-tidy, over the native build and, for platform/win32, the entry and
+# the 32-bit image's load configuration record, the MinGW build's compile commands; cppcheck with
+# tools/cppcheck-suppressions.txt.
 #
 #   tools/analyze.sh [--xml FILE]
 #
@@ -37,10 +38,11 @@ run_clang_tidy() {
   compile_commands "$out/win32" --preset win32 || return 1
   # shellcheck disable=SC2046  # one argument per source file
   clang-tidy-14 --quiet -p "$out/native/db" \
-      $(ls app/*.cpp ui/*.cpp gamefolder/*.cpp switch/*.cpp | grep -v '^app/main\.cpp$') &&
+      $(ls app/*.cpp ui/*.cpp gamefolder/*.cpp switch/*.cpp |
+        grep -v '^app/\(main\|load_config\)\.cpp$') &&
     clang-tidy-14 --quiet -p "$out/win32/db" --extra-arg=--target=i686-w64-mingw32 \
       --extra-arg=-isystem"$mingw_cxx" --extra-arg=-isystem"$mingw_cxx/i686-w64-mingw32" \
-      platform/win32/*.cpp app/main.cpp
+      platform/win32/*.cpp app/main.cpp app/load_config.cpp
 }
 
 run_cppcheck() {

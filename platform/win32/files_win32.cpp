@@ -10,6 +10,7 @@
 #undef PathIsDirectory
 #undef PathIsDirectoryEmpty
 
+#include "platform/win32/dll_search.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
@@ -33,6 +34,16 @@ std::string NameOf(const WIN32_FIND_DATAA& data) {
   return std::string(data.cFileName, strnlen(data.cFileName, sizeof(data.cFileName)));
 }
 
+// "\\?\C:\x" is "C:\x" and "\\?\UNC\server\share" is "\\server\share"; any other final path
+// keeps its prefix, which the ANSI calls take as it stands.
+std::string WithoutLongPathPrefix(const std::string& path) {
+  const std::string prefix = "\\\\?\\", unc = prefix + "UNC\\";
+  if (path.compare(0, unc.size(), unc) == 0) return "\\\\" + path.substr(unc.size());
+  const bool drive = path.size() > prefix.size() + 1 && path[prefix.size() + 1] == ':';
+  if (path.compare(0, prefix.size(), prefix) == 0 && drive) return path.substr(prefix.size());
+  return path;
+}
+
 class Win32FileSystem : public FileSystem {
  public:
   int PathFileExists(const std::string& path) override {
@@ -54,7 +65,7 @@ class Win32FileSystem : public FileSystem {
   // program. No ANSI call creates such a path anyway.
   int MakeSureDirectoryPathExists(const std::string& path) override {
     if (path.size() >= MAX_PATH) return 0;
-    HMODULE dbghelp = LoadLibraryExA("dbghelp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE dbghelp = LoadSystemDll("dbghelp.dll");
     if (dbghelp == nullptr) return 0;
     FARPROC proc = GetProcAddress(dbghelp, "MakeSureDirectoryPathExists");
     int result = 0;
@@ -95,6 +106,48 @@ class Win32FileSystem : public FileSystem {
   unsigned long GetPathAttributes(const std::string& path) override {
     return Fits(path) ? GetFileAttributesA(path.c_str()) : INVALID_FILE_ATTRIBUTES;
   }
+
+  // No FILE_SHARE_DELETE: while the handle is open nobody renames or deletes the entry. Listing
+  // access, not DELETE, for a folder that is to be listed: Wine's FindFirstFileA doesn't share
+  // deletion and fails on a folder held open with DELETE access.
+  EntryHandle OpenEntry(const std::string& path, OpenFor purpose) override {
+    if (!Fits(path)) return kNoEntry;
+    const DWORD access = (purpose == OpenFor::kDeletion ? DELETE : FILE_LIST_DIRECTORY) |
+                         FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
+                        (purpose == OpenFor::kKeeping ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    HANDLE entry = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, flags, nullptr);
+    return entry == INVALID_HANDLE_VALUE ? kNoEntry : reinterpret_cast<EntryHandle>(entry);
+  }
+
+  bool ReadEntryInfo(EntryHandle entry, EntryInfo* info) override {
+    BY_HANDLE_FILE_INFORMATION data = {};
+    if (!GetFileInformationByHandle(HandleOf(entry), &data)) return false;
+    info->attributes = data.dwFileAttributes;
+    info->volume = data.dwVolumeSerialNumber;
+    info->index = (static_cast<unsigned long long>(data.nFileIndexHigh) << 32) | data.nFileIndexLow;
+    return true;
+  }
+
+  std::string FinalPathOf(EntryHandle entry) override {
+    char path[2 * MAX_PATH + 8];
+    const DWORD length = GetFinalPathNameByHandleA(HandleOf(entry), path, sizeof(path),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= sizeof(path)) return "";
+    return WithoutLongPathPrefix(std::string(path, length));
+  }
+
+  bool DeleteEntry(EntryHandle entry) override {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    return SetFileInformationByHandle(HandleOf(entry), FileDispositionInfo, &disposition,
+                                      sizeof(disposition)) != 0;
+  }
+
+  void CloseEntry(EntryHandle entry) override { CloseHandle(HandleOf(entry)); }
+
+ private:
+  static HANDLE HandleOf(EntryHandle entry) { return reinterpret_cast<HANDLE>(entry); }
 };
 
 }  // namespace

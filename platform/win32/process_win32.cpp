@@ -1,8 +1,10 @@
-// Start-up and shutdown calls: OLE, the current folder, the instance event, process exit.
+// Start-up and shutdown calls: the DLL search, OLE, the current folder, the instance event,
+// process exit.
 
 #include <windows.h>
 #include <ole2.h>
 
+#include "platform/win32/dll_search.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
@@ -10,6 +12,7 @@ namespace {
 
 class Win32ProcessApi : public ProcessApi {
  public:
+  void SearchDllsInSystemFolderOnly() override { platform::SearchDllsInSystemFolderOnly(); }
   void InitializeOle() override { OleInitialize(nullptr); }
   void UninitializeOle() override { OleUninitialize(); }
 

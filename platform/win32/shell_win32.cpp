@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "platform/win32/dll_search.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ struct ShellCalls {
 const ShellCalls& Shell32() {
   static const ShellCalls calls = [] {
     ShellCalls loaded;
-    HMODULE shell32 = LoadLibraryExA("shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE shell32 = LoadSystemDll("shell32.dll");
     if (shell32) {  // kept loaded for the life of the process
       loaded.browse = reinterpret_cast<decltype(&SHBrowseForFolderA)>(
           reinterpret_cast<void*>(GetProcAddress(shell32, "SHBrowseForFolderA")));

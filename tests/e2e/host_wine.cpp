@@ -30,7 +30,7 @@ bool IsLink(const Shape& shape) {
   return shape.kind == Shape::Junction || shape.kind == Shape::FolderSymlink;
 }
 
-// The shell commands that make `shape`, or "" when it can't be made here.
+// The shell commands that make `shape`.
 std::string CommandsFor(const Shape& shape) {
   const size_t cut = shape.path.rfind('/');
   const std::string parents =
@@ -42,10 +42,9 @@ std::string CommandsFor(const Shape& shape) {
       return parents + "touch " + Quoted(shape.path);
     case Shape::Junction:
     case Shape::FolderSymlink:
+    case Shape::FileSymlink:  // Wine lists it as the file it points to, and opens that
       return parents + "ln -s " + Quoted(UpFrom(shape.path) + shape.target) + " " +
              Quoted(shape.path);
-    case Shape::FileSymlink:
-      return "";
   }
   return "";
 }
@@ -87,10 +86,6 @@ class Wine : public Host {
   CantDo Make(const std::string& folder, const std::vector<Shape>& shapes) override {
     std::string script;
     for (const Shape& shape : shapes) {
-      if (shape.kind == Shape::FileSymlink)
-        return shape.path +
-               ": Wine lists a Unix link to a file as the file itself, and its DeleteFileA "
-               "deletes the file it points to: no link to a file acts as one here";
       if ((shape.path + shape.target).find('\'') != std::string::npos)
         return shape.path + ": a quote in a name";
       script += (script.empty() ? "" : " && ") + CommandsFor(shape);

@@ -1,10 +1,10 @@
 // What an unfriendly player can put in the program's way, on the real Kestrova.exe: Cross or
 // Cross111 itself a link to a folder outside the game (a junction or a symbolic link; under Wine
 // a Unix symbolic link stands in for both), names inside them that are no single path component
-// (only Wine can show these: it lists Linux names as they stand, backslashes included), and
-// names that lead back to Cross. Whatever the folders hold, nothing outside Cross and Cross111
-// changes (checked here and by the outside guard), and the files of the folder the click does not
-// delete are all kept.
+// (only Wine can show these: it lists Linux names as they stand, backslashes included), names
+// that lead back to Cross, and Cross and Cross111 one folder (or one inside the other) under two
+// names. Whatever the folders hold, nothing outside Cross and Cross111 changes (checked here and
+// by the outside guard), and the files of the folder the click does not delete are all kept.
 #include <string>
 #include <vector>
 
@@ -44,6 +44,8 @@ struct Hostile {
 
 const Ending kRestoreFailedEnds = {{kRestoreFailed}, true, "Cross111"};
 const Ending kOptimizeYesFailed = {{kAsked, kOptimizeFailed}, false, "Cross"};
+const Ending kBackupKeptAfterYes = {{kAsked, kOptimizeFailed}, false, "Cross111"};
+const Ending kCrossKeptEnds = {{kRestoreFailed}, true, "Cross"};
 
 const Hostile kHostile[] = {
     {"RestoreCrossLinkedOutside",
@@ -79,6 +81,21 @@ const Hostile kHostile[] = {
      "还原, two folders in Cross whose names lead back to it", nullptr,
      {{Shape::Folder, "Cross/a\\..", ""}, {Shape::Folder, "Cross/b\\..", ""}}, ids::按钮2, IDYES,
      "Cross111", kRestoreFailedEnds, kRestoreFailedEnds},
+    // Two names for one folder: the folder the click keeps is never deleted, nor renamed.
+    {"OptimizeYesCrossLinkedToBackup",
+     "优化 Yes, Cross a link to Cross111: the backup is what Cross shows, nothing goes", "Cross",
+     {{Shape::Junction, "Cross", "Cross111"}}, ids::按钮1, IDYES, "Cross111",
+     kBackupKeptAfterYes, kBackupKeptAfterYes},
+    {"OptimizeYesCrossLinkedIntoBackup", "优化 Yes, Cross a link to a folder in Cross111: nothing goes",
+     "Cross", {{Shape::File, "Cross111/in/x.dll", ""}, {Shape::Junction, "Cross", "Cross111/in"}},
+     ids::按钮1, IDYES, "Cross111", kBackupKeptAfterYes, kBackupKeptAfterYes},
+    {"RestoreBackupLinkedToCross",
+     "还原, Cross111 a link to Cross: Cross is the only copy, nothing goes", "Cross111",
+     {{Shape::Junction, "Cross111", "Cross"}}, ids::按钮2, IDYES, "Cross", kCrossKeptEnds,
+     kCrossKeptEnds},
+    {"RestoreBackupLinkedIntoCross", "还原, Cross111 a link to a folder in Cross: nothing goes",
+     "Cross111", {{Shape::Junction, "Cross111", "Cross/sub"}}, ids::按钮2, IDYES, "Cross",
+     kCrossKeptEnds, kCrossKeptEnds},
 };
 
 void PrintTo(const Hostile& c, std::ostream* out) { *out << c.what; }

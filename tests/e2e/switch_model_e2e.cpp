@@ -8,11 +8,11 @@
 // ended it is started again. Links are junctions (under Wine, Unix symbolic links).
 //
 // The Wine sample leaves out every sequence that asks Wine 8 for something it does unlike
-// Windows, as the model tells (WineLimits): removing a link (RemoveDirectoryA deletes the target
-// of a link to an empty folder and fails on one to a folder with files), renaming a link (MoveFileA
-// moves its target), and renaming a folder around a file another program holds open (Wine allows
-// it, Windows refuses). Under Wine those are proved over the fakes only
-// (tests/unit/switch_model_test.cpp); on Windows this runs them.
+// Windows, as the model tells (WineLimits): removing a link (Wine opens a link as the folder it
+// points to, so the deletion leaves it), renaming a link (MoveFileA moves its target), renaming a
+// folder around a file another program holds open (Wine allows it, Windows refuses), and a link
+// that leads to no folder (Wine reads it as a file or as nothing). Under Wine those are proved
+// over the fakes only (tests/unit/switch_model_test.cpp); on Windows this runs them.
 
 #include <cstdio>
 #include <memory>
@@ -62,6 +62,15 @@ class ModelDrive {
     const FolderState states[] = {cross, backup};
     for (int slot = 0; slot < 2; ++slot)
       Add(kSlotNames[slot], FixtureOf(states[slot], kSlotNames[slot]));
+    // Cross or Cross111 itself a link: one to the other is made once the other is there, a link
+    // to outside first.
+    for (const bool toTheOther : {false, true}) {
+      for (int slot = 0; slot < 2; ++slot) {
+        const Slot& s = FixtureOf(states[slot], kSlotNames[slot]).slot;
+        if (s.kind == Slot::Link && (s.targetSlot >= 0) == toTheOther)
+          Link(kSlotNames[slot], s.target);
+      }
+    }
   }
 
   // The held files are let go before the game folder, links and all, is removed.
@@ -124,7 +133,6 @@ class ModelDrive {
     const Slot& s = fixture.slot;
     if (s.kind == Slot::Folder) game_.AddFolder(name);
     if (s.kind == Slot::File) game_.AddFile(name, s.content);
-    if (s.kind == Slot::Link) Link(name, s.target);
     for (const Entry& e : s.entries) {
       const std::string at = name + "\\" + e.path;
       if (e.kind == Entry::FolderLink) Link(at, e.target);
@@ -314,8 +322,9 @@ TEST(SwitchModelOnDisk, StatePairsAndSequencesKeepTheInvariants) {
   int checked = 0, reported = 0;
   for (const Sampled& s : sample) {
     DiskSequence sequence(s.cross, s.backup, s.actions);
-    if (!sequence.cant().empty()) GTEST_SKIP() << "can't make a link: " << sequence.cant();
-    if (!sequence.ready()) GTEST_SKIP() << "the registry took no InstallSource";
+    if (!sequence.ready())
+      GTEST_SKIP() << "can't make a link (" << sequence.cant() << ") or no registry (Cross "
+                   << NameOf(s.cross) << ", Cross111 " << NameOf(s.backup) << ")";
     sequence.Run();
     ++checked;
     if (sequence.broken.empty() || ++reported > kReportedAtMost) continue;
@@ -327,8 +336,8 @@ TEST(SwitchModelOnDisk, StatePairsAndSequencesKeepTheInvariants) {
   std::printf(
       "switch model (%s): %d state/action sequences of %d clicks checked (%d state pairs); %d "
       "broke an invariant\n",
-      UnderWine() ? "Wine's sample" : "all", checked, kSequenceLength, static_cast<int>(std::size(kAllStates) * std::size(kAllStates)),
-      reported);
+      UnderWine() ? "Wine's sample" : "all", checked, kSequenceLength,
+      static_cast<int>(std::size(kAllStates) * std::size(kAllStates)), reported);
 }
 
 }  // namespace

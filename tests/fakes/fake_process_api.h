@@ -19,6 +19,7 @@ class FakeProcessApi : public platform::ProcessApi {
   bool eventOpens = false;  // another copy's event is there to open
   platform::EventCreation creation = platform::EventCreation::Created;
 
+  void SearchDllsInSystemFolderOnly() override { log_.push_back("SearchDllsInSystemFolderOnly"); }
   void InitializeOle() override { log_.push_back("InitializeOle"); }
   void UninitializeOle() override { log_.push_back("UninitializeOle"); }
   std::string ModuleFileName() override { return modulePath; }

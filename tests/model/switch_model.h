@@ -6,9 +6,11 @@
 //
 // The folder operations as the design has them: a path that is a link is never emptied through;
 // deleting it removes the link alone. A folder loses every entry that can be removed; a read-only
-// file and a file another program holds open stay, with the folders above them. A rename fails
-// when the new name exists, and Windows refuses to rename a folder holding a file that another
-// program has open.
+// file and a file another program holds open stay, with the folders above them. A deletion never
+// reaches the folder the click keeps (what Cross leads to for 优化, what Cross111 leads to for
+// 还原): when the folder to delete is that one or holds it, or the kept name leads nowhere,
+// nothing is deleted. A rename fails when the new name exists, and Windows refuses to rename a
+// folder holding a file that another program has open.
 
 #include <algorithm>
 #include <set>
@@ -30,16 +32,21 @@ enum class FolderState {
   HoldsLink,      // a folder with a file and a link to a folder with files outside
   HoldsReadOnly,  // a folder with a file and a read-only file in a sub-folder
   HoldsHeldFile,  // a folder with a file and a file another program holds open
+  LinkToOther,    // a link to the other of the two (Cross111 for Cross, Cross for Cross111)
+  LinkIntoOther,  // a link to the folder "sub" in the other, which only "files" holds
 };
 inline constexpr FolderState kAllStates[] = {
-    FolderState::Missing,   FolderState::Empty,         FolderState::Files,
-    FolderState::AFile,     FolderState::LinkToFiles,   FolderState::LinkToEmpty,
-    FolderState::HoldsLink, FolderState::HoldsReadOnly, FolderState::HoldsHeldFile};
+    FolderState::Missing,       FolderState::Empty,         FolderState::Files,
+    FolderState::AFile,         FolderState::LinkToFiles,   FolderState::LinkToEmpty,
+    FolderState::HoldsLink,     FolderState::HoldsReadOnly, FolderState::HoldsHeldFile,
+    FolderState::LinkToOther,   FolderState::LinkIntoOther};
 
 inline const char* NameOf(FolderState state) {
-  static const char* const kNames[] = {"missing",      "empty",           "files",
-                                       "a file",       "link to files",   "link to empty",
-                                       "holds a link", "holds read-only", "holds a held file"};
+  static const char* const kNames[] = {
+      "missing",         "empty",           "files",
+      "a file",          "link to files",   "link to empty",
+      "holds a link",    "holds read-only", "holds a held file",
+      "link to the other", "link into the other"};
   return kNames[static_cast<int>(state)];
 }
 
@@ -77,12 +84,17 @@ struct Slot {
   std::vector<Entry> entries;  // Folder: what it holds
   std::string content;         // File: its bytes
   std::string target;          // Link: relative to the drive root
-  bool targetEmpty = false;    // Link: the folder it points to is empty
+  bool targetEmpty = false;    // Link outside the two: the folder it points to is empty
+  int targetSlot = -1;         // Link to one of the two names (0 Cross, 1 Cross111), else -1
+  bool intoSub = false;        // that link: to its folder "sub"
 
-  // PathIsDirectoryA and PathIsDirectoryEmptyA both look through a link.
+  // PathIsDirectoryA reads a link's own attributes: a folder link is a folder.
   bool IsDirectory() const { return kind == Folder || kind == Link; }
-  bool IsEmptyDirectory() const {
-    return (kind == Folder && entries.empty()) || (kind == Link && targetEmpty);
+  bool HoldsSub() const {
+    for (const Entry& e : entries) {
+      if (e.path.compare(0, 4, "sub\\") == 0) return true;
+    }
+    return false;
   }
   bool HoldsHeldFile() const {
     for (const Entry& e : entries) {
@@ -94,6 +106,8 @@ struct Slot {
 
 inline const char kGameFolder[] = "英雄联盟";  // below the drive root
 inline const char* const kSlotNames[] = {"Cross", "Cross111"};
+
+inline int SlotNamed(const std::string& name) { return name == kSlotNames[0] ? 0 : 1; }
 
 // The player's state `state` at `name`, and what it needs outside the game.
 struct Fixture {
@@ -150,6 +164,13 @@ inline Fixture FixtureOf(FolderState state, const std::string& name) {
       s.kind = Slot::Folder;
       s.entries = {plain, FileEntry(Entry::HeldFile, "", tag + "held.dll")};
       break;
+    case FolderState::LinkToOther:
+    case FolderState::LinkIntoOther:
+      s.kind = Slot::Link;
+      s.targetSlot = 1 - SlotNamed(name);
+      s.intoSub = state == FolderState::LinkIntoOther;
+      s.target = std::string(kGameFolder) + "\\" + kSlotNames[s.targetSlot] + (s.intoSub ? "\\sub" : "");
+      break;
   }
   return f;
 }
@@ -169,31 +190,37 @@ struct Outcome {
 
 // Folder operations of a step that Wine 8 carries out unlike Windows (wine-notes): it follows a
 // link when removing or renaming it, can't remove a link to a folder with files, and renames a
-// folder around a file that another program holds open.
+// folder around a file that another program holds open. And what it shows unlike Windows: a link
+// that leads to no folder (to a file, to nothing, in a loop) reads as a file or as nothing.
 struct WineLimits {
   bool removesALink = false;
   bool renamesALink = false;
   bool renamesAroundAHeldFile = false;
-  bool Any() const { return removesALink || renamesALink || renamesAroundAHeldFile; }
+  bool linkToNoFolder = false;
+  bool Any() const {
+    return removesALink || renamesALink || renamesAroundAHeldFile || linkToNoFolder;
+  }
 };
 
 // The program as the design describes it, over the two folders.
 class Model {
  public:
-  Model(Slot cross, Slot backup) : cross_(std::move(cross)), backup_(std::move(backup)) {}
+  Model(Slot cross, Slot backup) : slots_{std::move(cross), std::move(backup)} {}
 
-  const Slot& cross() const { return cross_; }
-  const Slot& backup() const { return backup_; }
+  const Slot& cross() const { return slots_[0]; }
+  const Slot& backup() const { return slots_[1]; }
   bool running() const { return running_; }
   const WineLimits& wineLimits() const { return wine_; }
 
   // The program starts: the buttons follow from the folders, and a Cross that is no folder is
   // made (which a file holding the name prevents).
   Outcome Start() {
+    NoteLinksToNoFolder();
     running_ = true;
-    restoreOn_ = backup_.IsDirectory() && !backup_.IsEmptyDirectory();
-    optimizeOn_ = cross_.IsDirectory() && !cross_.IsEmptyDirectory();
-    if (cross_.kind == Slot::Missing) cross_.kind = Slot::Folder;
+    restoreOn_ = slots_[1].IsDirectory() && !IsEmptyDirectory(1);
+    optimizeOn_ = slots_[0].IsDirectory() && !IsEmptyDirectory(0);
+    if (slots_[0].kind == Slot::Missing) slots_[0].kind = Slot::Folder;
+    NoteLinksToNoFolder();
     return Now({});
   }
 
@@ -202,45 +229,87 @@ class Model {
 
   Outcome Click(Action action) {
     if (!Enabled(action)) return Now({});
-    return IsOptimize(action) ? Optimize(action) : Restore();
+    const Outcome outcome = IsOptimize(action) ? Optimize(action) : Restore();
+    NoteLinksToNoFolder();
+    return outcome;
   }
 
  private:
+  // Where a name leads, links followed: nowhere, a folder outside the two (empty or not), one of
+  // the two folders, or the folder "sub" in one of them.
+  struct Place {
+    enum Kind { Nowhere, Outside, File, Whole, Sub } kind = Nowhere;
+    int slot = -1;
+    bool empty = false;  // Outside
+  };
+
+  Place Resolve(int slot, int hops = 0) const {
+    const Slot& s = slots_[slot];
+    if (s.kind == Slot::File) return {Place::File, slot};
+    if (s.kind == Slot::Folder) return {Place::Whole, slot};
+    if (s.kind != Slot::Link || hops > 8) return {};
+    if (s.targetSlot < 0) return {Place::Outside, -1, s.targetEmpty};
+    const Place to = Resolve(s.targetSlot, hops + 1);
+    if (!s.intoSub) return to;
+    if (to.kind == Place::Whole && slots_[to.slot].HoldsSub()) return {Place::Sub, to.slot};
+    return {};
+  }
+
+  void NoteLinksToNoFolder() {
+    for (int slot = 0; slot < 2; ++slot) {
+      const Place::Kind to = Resolve(slot).kind;
+      if (slots_[slot].kind == Slot::Link && (to == Place::Nowhere || to == Place::File))
+        wine_.linkToNoFolder = true;
+    }
+  }
+
+  // PathIsDirectoryEmptyA looks through links: true for a folder without entries.
+  bool IsEmptyDirectory(int slot) const {
+    const Place place = Resolve(slot);
+    return (place.kind == Place::Whole && slots_[place.slot].entries.empty()) ||
+           (place.kind == Place::Outside && place.empty);
+  }
+
   Outcome Now(std::vector<std::string> notices) const {
     return {std::move(notices), optimizeOn_, restoreOn_, !running_};
   }
 
   // An empty Cross is already optimized; a Cross that is still no folder can't become the backup.
   // A backup goes only after an explicit 是, unless it is an empty folder, which holds nothing to
-  // lose. A link to an empty folder is a link, not an empty folder: it is asked about.
+  // lose. A link to an empty folder is a link, not an empty folder: it is asked about. What Cross
+  // leads to is kept.
   Outcome Optimize(Action action) {
-    if (cross_.kind == Slot::Missing) cross_.kind = Slot::Folder;
-    if (cross_.IsEmptyDirectory()) return Now({Notice(48, texts::kAlreadyOptimized)});
-    if (!cross_.IsDirectory()) return Now({Notice(16, texts::kOptimizeFailed)});
+    if (slots_[0].kind == Slot::Missing) slots_[0].kind = Slot::Folder;
+    if (IsEmptyDirectory(0)) return Now({Notice(48, texts::kAlreadyOptimized)});
+    if (!slots_[0].IsDirectory()) return Now({Notice(16, texts::kOptimizeFailed)});
     std::vector<std::string> notices;
-    if (backup_.kind == Slot::Folder && backup_.entries.empty()) {
-      Delete(backup_);
-    } else if (backup_.IsDirectory()) {
+    if (slots_[1].kind == Slot::Folder && slots_[1].entries.empty()) {
+      slots_[1] = Slot{};
+    } else if (slots_[1].IsDirectory()) {
       notices.push_back(Notice(36, texts::kOverwriteBackup));
       if (action != Action::OptimizeYes) return Now(notices);
-      Delete(backup_);
+      if (Delete(1, 0) == Deleted::ReachesKept) {
+        notices.push_back(Notice(16, texts::kOptimizeFailed));
+        return Now(notices);
+      }
     }
-    if (!Rename(cross_, backup_)) {
+    if (!Rename(slots_[0], slots_[1])) {
       notices.push_back(Notice(16, texts::kOptimizeFailed));
       return Now(notices);
     }
-    cross_ = Slot{};
-    cross_.kind = Slot::Folder;
+    slots_[0] = Slot{};
+    slots_[0].kind = Slot::Folder;
     optimizeOn_ = false;
     restoreOn_ = true;
     notices.push_back(Notice(64, texts::kOptimizeDone));
     return Now(notices);
   }
 
-  // Cross is deleted without a question; any failure ends the program after its notice.
+  // Cross is deleted without a question, keeping what Cross111 leads to; any failure ends the
+  // program after its notice.
   Outcome Restore() {
-    if (!backup_.IsDirectory()) return Now({Notice(48, texts::kNoBackup)});
-    if (!Delete(cross_) || !Rename(backup_, cross_)) {
+    if (!slots_[1].IsDirectory()) return Now({Notice(48, texts::kNoBackup)});
+    if (Delete(0, 1) != Deleted::Removed || !Rename(slots_[1], slots_[0])) {
       running_ = false;
       return Now({Notice(16, texts::kRestoreFailed)});
     }
@@ -249,24 +318,31 @@ class Model {
     return Now({Notice(64, texts::kRestoreDone)});
   }
 
-  // True when the name is free afterwards. A link goes as a link; a folder keeps what can't be
-  // removed; a file and a missing name are no folder to delete.
-  bool Delete(Slot& slot) {
-    if (slot.kind == Slot::Link) wine_.removesALink = true;
-    if (slot.kind == Slot::Link || (slot.kind == Slot::Folder && slot.entries.empty())) {
-      slot = Slot{};
-      return true;
+  enum class Deleted { Removed, NotRemoved, ReachesKept };
+
+  // Deletes the folder at `slot`, keeping what `keep` leads to. A link goes as a link; a folder
+  // keeps what can't be removed; a file and a missing name are no folder to delete.
+  Deleted Delete(int slot, int keep) {
+    const Place kept = Resolve(keep);
+    if (kept.kind == Place::Nowhere) return Deleted::ReachesKept;
+    Slot& s = slots_[slot];
+    if (s.kind == Slot::Link) {
+      wine_.removesALink = true;
+      s = Slot{};
+      return Deleted::Removed;
     }
-    if (slot.kind != Slot::Folder) return false;
-    std::vector<Entry> kept;
-    for (const Entry& e : slot.entries) {
+    if (s.kind != Slot::Folder) return Deleted::NotRemoved;
+    if ((kept.kind == Place::Whole || kept.kind == Place::Sub) && kept.slot == slot)
+      return Deleted::ReachesKept;
+    std::vector<Entry> left;
+    for (const Entry& e : s.entries) {
       if (e.kind == Entry::FolderLink) wine_.removesALink = true;
-      if (!e.Removable()) kept.push_back(e);
+      if (!e.Removable()) left.push_back(e);
     }
-    slot.entries = kept;
-    if (!kept.empty()) return false;
-    slot = Slot{};
-    return true;
+    s.entries = left;
+    if (!left.empty()) return Deleted::NotRemoved;
+    s = Slot{};
+    return Deleted::Removed;
   }
 
   bool Rename(Slot& from, Slot& to) {
@@ -281,7 +357,7 @@ class Model {
     return true;
   }
 
-  Slot cross_, backup_;
+  Slot slots_[2];
   bool running_ = false;
   bool optimizeOn_ = true, restoreOn_ = true;
   WineLimits wine_;

@@ -1,5 +1,6 @@
 // "优化" and "还原" over the fakes: every folder state of both buttons row by row, the answers to the
-// overwrite question, the client check before any folder call, the failures and their endings.
+// overwrite question, the client check before any folder call, the failures and their endings,
+// links, and two names for one folder.
 
 #include "switch/cross_switch.h"
 
@@ -72,8 +73,8 @@ struct Scene {
     return kept;
   }
   static bool IsQuery(const std::string& call) {
-    for (const char* query :
-         {"PathFileExists ", "PathIsDirectory", "FindFiles ", "GetPathAttributes "})
+    for (const char* query : {"PathFileExists ", "PathIsDirectory", "FindFiles ", "GetPathAttributes ",
+                              "OpenFor", "ReadEntryInfo ", "FinalPathOf ", "CloseEntry "})
       if (call.rfind(query, 0) == 0) return true;
     return false;
   }
@@ -120,7 +121,7 @@ const Lines kAlreadyOptimized = {"notice 48 Cross文件夹已优化，可能你�
 const Lines kMakeCross = {"MakeSureDirectoryPathExists Cross\\"};
 const Lines kNoChange = {};
 const Lines kMoveAside = {"MoveFileTo Cross -> Cross111", "MakeSureDirectoryPathExists Cross\\"};
-const Lines kRemoveBackupAndMove = {"RemoveOneDirectory Cross111", "MoveFileTo Cross -> Cross111"};
+const Lines kRemoveBackupAndMove = {"DeleteEntry Cross111", "MoveFileTo Cross -> Cross111"};
 
 const OptimizeCase kOptimizeCases[] = {
     {"Cross missing: an empty Cross is made, Cross111 stays", kFullBackup, nullptr, 0,
@@ -135,7 +136,7 @@ const OptimizeCase kOptimizeCases[] = {
      Then({"Cross111\\"}, kFullCross), nullptr, 0, false, kOptimized,
      Then({"RemoveOneDirectory Cross111"}, kMoveAside), kMovedAside},
     {"Cross111 full, answer Yes (5): the old backup is replaced", kBoth, nullptr, kIdYes, false,
-     Then({kAsked}, kOptimized), Then({"RemoveOneDirectory Cross111"}, kMoveAside), kMovedAside},
+     Then({kAsked}, kOptimized), Then({"DeleteEntry Cross111"}, kMoveAside), kMovedAside},
     {"Cross111 full, answer No (6): nothing changes", kBoth, nullptr, kIdNo, false, {kAsked},
      kNoChange, kBoth},
     {"Cross111 full, the box failed (0): nothing changes", kBoth, nullptr, kBoxFailed, false,
@@ -186,7 +187,7 @@ const Lines kRestored = {"SetControlDisabled 按钮2 true", "SetControlDisabled 
                          "notice 64 还原成功！"};
 const Lines kRestoreFailed = {"notice 16 还原失败！请重试。", "DestroyMainWindow"};
 const Lines kNoBackup = {"notice 48 备份文件夹不存在。"};
-const Lines kDeleteCross = {"RemoveOneDirectory Cross"};
+const Lines kDeleteCross = {"DeleteEntry Cross"};
 const Lines kDeleteAndRename = Then(kDeleteCross, {"MoveFileTo Cross111 -> Cross"});
 const Lines kBackupBack = {"Cross\\", "Cross\\old.dll"};
 
@@ -296,6 +297,47 @@ TEST(LinkedComponent, RestoreRemovesTheLinkAloneAndBringsTheBackupBack) {
     EXPECT_EQ(scene.files.ListTree(kElsewhere), scene.elsewhereBefore) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.Listing(), kBackupBack) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.files.CallsOf("FindFiles"), Lines()) << elsewhereHoldsFiles;
+  }
+}
+
+// ---- Two names for one folder ----
+// Cross and Cross111 one folder, or one inside the other, through a link. The folder the click
+// keeps (what Cross leads to for 优化, what Cross111 leads to for 还原) is never deleted, nor
+// anything in it: the click fails, and nothing is deleted, listed or renamed.
+
+TEST(TwoNamesForOneFolder, TheKeptFolderStaysAndTheClickFails) {
+  const struct {
+    const char* what;
+    Lines before;
+    const char* link;
+    const char* target;
+    bool optimize;
+    Lines events;
+  } kCases[] = {
+      {"Cross a link to Cross111, 优化 Yes", kFullBackup, "Cross", "Cross111", true,
+       {kAsked, kOptimizeFailed}},
+      {"Cross a link to a folder in Cross111, 优化 Yes",
+       Then(kFullBackup, {"Cross111\\in\\", "Cross111\\in\\x.dll"}), "Cross", "Cross111\\in", true,
+       {kAsked, kOptimizeFailed}},
+      {"Cross111 a link to Cross, 还原", kFullCross, "Cross111", "Cross", false, kRestoreFailed},
+      {"Cross111 a link to a folder in Cross, 还原", kFullCross, "Cross111", "Cross\\sub", false,
+       kRestoreFailed},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Scene scene(c.before);
+    scene.files.AddFolderLink(kInGame + c.link, kInGame + c.target);
+    scene.boxes.answers = {kIdYes};
+    const Lines before = scene.Listing();
+
+    if (c.optimize) scene.cross.HandleOptimizeClick();
+    else scene.cross.HandleRestoreClick();
+
+    EXPECT_EQ(scene.window.calls, c.events);
+    EXPECT_EQ(scene.Listing(), before);
+    for (const char* change : {"FindFiles", "DeleteEntry", "DeleteOneFile", "RemoveOneDirectory",
+                               "MoveFileTo"})
+      EXPECT_EQ(scene.files.CallsOf(change), Lines()) << change;
   }
 }
 

@@ -1,5 +1,6 @@
 // Folder operations over the recording fake: the result tests, the trailing-backslash rule, and
-// what DeleteDirectoryTree touches (refusals, order, failures left behind, links).
+// what DeleteDirectoryTree touches (refusals, order, failures left behind, links, the folder to
+// keep).
 
 #include "switch/folder_ops.h"
 
@@ -10,18 +11,12 @@
 #include <vector>
 
 #include "tests/fakes/fake_file_system.h"
+#include "tests/shared_facts.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
-
-// The calls without the reads of a path's own attributes, where only the work done matters.
-Calls WithoutAttributeReads(const Calls& calls) {
-  Calls kept;
-  for (const std::string& call : calls)
-    if (call.rfind("GetPathAttributes ", 0) != 0) kept.push_back(call);
-  return kept;
-}
+using facts::Then;
 
 TEST(IsDirectory, OnlyTheDirectoryAttributeItselfCounts) {
   struct RawAnswer : FakeFileSystem {
@@ -78,22 +73,35 @@ TEST(DeleteDirectoryTree, RefusesEmptyTextAndDriveRootsTouchingNothing) {
   }
 }
 
-TEST(DeleteDirectoryTree, WorksOnAnythingBeyondTheRootAfterLeadingSpaces) {
-  const struct { const char* given; const char* workedOn; } kCases[] = {
-      {"C:\\x", "C:\\x"}, {"  C:\\x", "C:\\x"}, {" C:\\.x", "C:\\.x"}, {"x", "x"}};
+// The path the caller checked is the one worked on: leading spaces are not trimmed (" C:\x" is
+// no "C:\x" to Windows either).
+TEST(DeleteDirectoryTree, WorksOnThePathExactlyAsGiven) {
+  const struct { const char* given; bool removed; } kCases[] = {
+      {"C:\\x", true}, {"  C:\\x", false}, {" C:\\.x", false}, {"x", true}};
   for (const auto& c : kCases) {
     FakeFileSystem fs;
-    fs.AddFolder(c.workedOn);
+    fs.AddFolder("C:\\x");
+    fs.AddFolder("C:\\.x");
+    fs.AddFolder("x");
     fs.calls.clear();
-    FolderOps(fs).DeleteDirectoryTree(c.given);
-    const Calls expected = {std::string("GetPathAttributes ") + c.workedOn,
-                            std::string("FindFiles ") + c.workedOn + "\\*.*",
-                            std::string("RemoveOneDirectory ") + c.workedOn};
-    EXPECT_EQ(fs.calls, expected) << c.given;
+    EXPECT_EQ(FolderOps(fs).DeleteDirectoryTree(c.given), c.removed) << c.given;
+    EXPECT_EQ(fs.calls.front(), std::string("GetPathAttributes ") + c.given) << c.given;
+    EXPECT_EQ(fs.ListTree().size(), c.removed ? 3u : 4u) << c.given;
   }
 }
 
-TEST(DeleteDirectoryTree, ListsEachFolderThenGoesDepthFirst) {
+// The calls that hold a folder open and list it, and those that remove an entry through its own
+// handle once the handle says it is where it was listed.
+Calls HeldAndListed(const std::string& folder) {
+  return {"OpenForListing " + folder, "ReadEntryInfo " + folder, "FinalPathOf " + folder,
+          "FindFiles " + folder + "\\*.*"};
+}
+Calls Removed(const std::string& entry) {
+  return {"OpenForDeletion " + entry, "FinalPathOf " + entry, "DeleteEntry " + entry,
+          "CloseEntry " + entry};
+}
+
+TEST(DeleteDirectoryTree, HoldsEachFolderWhileItIsListedAndEmptiedThenGoesDepthFirst) {
   FakeFileSystem fs;
   fs.AddFile("C:\\g\\Cross\\a\\1.txt");
   fs.AddFolder("C:\\g\\Cross\\a\\b");
@@ -102,22 +110,18 @@ TEST(DeleteDirectoryTree, ListsEachFolderThenGoesDepthFirst) {
 
   EXPECT_TRUE(ops.DeleteDirectoryTree("C:\\g\\Cross"));
 
-  // Each folder's own attributes are read before it is listed: a link is never listed.
-  const Calls expected = {
-      "GetPathAttributes C:\\g\\Cross",
-      "FindFiles C:\\g\\Cross\\*.*",
-      "GetPathAttributes C:\\g\\Cross\\a",
-      "FindFiles C:\\g\\Cross\\a\\*.*",
-      "DeleteOneFile C:\\g\\Cross\\a\\1.txt",
-      "GetPathAttributes C:\\g\\Cross\\a\\b",
-      "FindFiles C:\\g\\Cross\\a\\b\\*.*",
-      "RemoveOneDirectory C:\\g\\Cross\\a\\b",
-      "RemoveOneDirectory C:\\g\\Cross\\a",
-      "DeleteOneFile C:\\g\\Cross\\z.txt",
-      "RemoveOneDirectory C:\\g\\Cross",
-  };
+  // The path's own attributes are read first (Wine tells a link given as the folder only so);
+  // every folder stays open from before it is listed until everything in it is gone.
+  const std::string cross = "C:\\g\\Cross", a = cross + "\\a", b = a + "\\b";
+  Calls expected = {"GetPathAttributes " + cross};
+  for (const Calls& part :
+       {HeldAndListed(cross), HeldAndListed(a), Removed(a + "\\1.txt"), HeldAndListed(b),
+        Calls{"CloseEntry " + b}, Removed(b), Calls{"CloseEntry " + a}, Removed(a),
+        Removed(cross + "\\z.txt"), Calls{"CloseEntry " + cross}, Removed(cross)})
+    expected.insert(expected.end(), part.begin(), part.end());
   EXPECT_EQ(fs.calls, expected);
   EXPECT_EQ(fs.ListTree(), Calls({"C:\\", "C:\\g\\"}));
+  EXPECT_EQ(fs.OpenHandles(), 0u);
 }
 
 // A file another process holds open: everything else goes, the chain above it stays.
@@ -133,7 +137,7 @@ TEST(DeleteDirectoryTree, GoesOnPastWhatCannotBeRemovedAndAnswersFalse) {
 
   EXPECT_EQ(fs.ListTree("C:\\g\\Cross"),
             Calls({"C:\\g\\Cross\\", "C:\\g\\Cross\\a\\", "C:\\g\\Cross\\a\\held.dll"}));
-  EXPECT_EQ(fs.CallsOf("RemoveOneDirectory").back(), "RemoveOneDirectory C:\\g\\Cross");
+  EXPECT_EQ(fs.CallsOf("DeleteEntry").back(), "DeleteEntry C:\\g\\Cross");
 }
 
 TEST(DeleteDirectoryTree, OnAMissingPathOrAFileAnswersFalseAndRemovesNothing) {
@@ -160,15 +164,11 @@ TEST(DeleteDirectoryTree, RemovesLinksAsLinksWithoutListingTheirTargets) {
 
   EXPECT_EQ(fs.ListTree("D:"), outside);
   EXPECT_FALSE(fs.Exists("C:\\g\\Cross"));
-  const Calls expected = {
-      "FindFiles C:\\g\\Cross\\*.*",
-      "RemoveOneDirectory C:\\g\\Cross\\junction",
-      "FindFiles C:\\g\\Cross\\sub\\*.*",
-      "DeleteOneFile C:\\g\\Cross\\sub\\file-link",
-      "RemoveOneDirectory C:\\g\\Cross\\sub",
-      "RemoveOneDirectory C:\\g\\Cross",
-  };
-  EXPECT_EQ(WithoutAttributeReads(fs.calls), expected);
+  EXPECT_EQ(fs.CallsOf("FindFiles"),
+            Calls({"FindFiles C:\\g\\Cross\\*.*", "FindFiles C:\\g\\Cross\\sub\\*.*"}));
+  EXPECT_EQ(fs.CallsOf("DeleteEntry"),
+            Calls({"DeleteEntry C:\\g\\Cross\\junction", "DeleteEntry C:\\g\\Cross\\sub\\file-link",
+                   "DeleteEntry C:\\g\\Cross\\sub", "DeleteEntry C:\\g\\Cross"}));
 }
 
 // Cross itself a junction or a symbolic link (players link game folders away): removed as a
@@ -201,7 +201,8 @@ TEST(DeleteDirectoryTree, TakesTheFolderItselfForALinkWhenItIsOne) {
 
     EXPECT_EQ(fs.ListTree("D:"), c.outside) << c.what;
     EXPECT_EQ(fs.CallsOf("FindFiles"), Calls()) << c.what;
-    EXPECT_EQ(fs.CallsOf("DeleteOneFile"), Calls()) << c.what;
+    EXPECT_EQ(fs.CallsOf("DeleteEntry"), c.answer ? Calls{"DeleteEntry C:\\g\\Cross"} : Calls())
+        << c.what;
     EXPECT_EQ(fs.Exists("C:\\g\\Cross"), !c.answer) << c.what;
     EXPECT_TRUE(fs.Exists("C:\\g\\Cross111\\old.dll")) << c.what;
   }
@@ -222,6 +223,85 @@ TEST(DeleteDirectoryTree, WorksThroughALinkAboveTheFolder) {
             Calls({"E:\\games\\", "E:\\games\\lol\\", "E:\\games\\lol\\Cross111\\",
                    "E:\\games\\lol\\Cross111\\old.dll"}));
   EXPECT_TRUE(fs.Exists("C:\\lol"));
+}
+
+// Two names for one folder: whatever name or chain of links leads to the folder to keep, it and
+// everything in it stay, compared by identity. When the folder to delete is that one or holds it,
+// nothing at all is deleted; a link given as the folder to delete goes as a link all the same.
+TEST(DeleteTreeKeeping, NeverTheFolderToKeepNorOneThatHoldsIt) {
+  using Links = std::vector<std::pair<std::string, std::string>>;  // link, target
+  const Calls kCross = {"D:\\g\\Cross\\a.dll", "D:\\g\\Cross\\sub\\b.dll",
+                        "D:\\g\\Cross\\sub\\deep\\c.dll"};
+  const std::string cross111 = "D:\\g\\Cross111";
+  const struct {
+    const char* what;
+    Calls files;
+    Links links;
+    std::string keep;
+    TreeDeletion answer;
+  } kCases[] = {
+      {"the backup a link to Cross", kCross, {{cross111, "D:\\g\\Cross"}}, cross111,
+       TreeDeletion::kReachesKept},
+      {"the backup a link to a folder in Cross", kCross, {{cross111, "D:\\g\\Cross\\sub"}},
+       cross111, TreeDeletion::kReachesKept},
+      {"two links on the way, deep in Cross", kCross,
+       {{cross111, "E:\\j"}, {"E:\\j", "D:\\g\\Cross\\sub\\deep"}}, cross111,
+       TreeDeletion::kReachesKept},
+      {"Cross named through a link above the game", kCross, {{"E:\\lol", "D:\\g"}},
+       "E:\\lol\\Cross", TreeDeletion::kReachesKept},
+      {"a backup of its own", Then(kCross, {cross111 + "\\old.dll"}), {}, cross111,
+       TreeDeletion::kRemoved},
+      {"no backup: it may have been moved into Cross a moment ago", kCross, {}, cross111,
+       TreeDeletion::kReachesKept},
+      {"a link to nothing", kCross, {{cross111, "D:\\gone"}}, cross111,
+       TreeDeletion::kReachesKept},
+      {"Cross a link to the backup: only the link goes", {cross111 + "\\old.dll"},
+       {{"D:\\g\\Cross", cross111}}, cross111, TreeDeletion::kRemoved},
+  };
+  for (const auto& c : kCases) {
+    FakeFileSystem fs;
+    for (const std::string& file : c.files) fs.AddFile(file);
+    fs.AddFile("D:\\g\\Game.exe");
+    for (const auto& [link, target] : c.links) fs.AddFolderLink(link, target);
+    const Calls before = fs.ListTree();
+
+    EXPECT_EQ(FolderOps(fs).DeleteTreeKeeping("D:\\g\\Cross", c.keep), c.answer) << c.what;
+
+    Calls expected;
+    for (const std::string& path : before)
+      if (c.answer != TreeDeletion::kRemoved || path.rfind("D:\\g\\Cross\\", 0) != 0) expected.push_back(path);
+    EXPECT_EQ(fs.ListTree(), expected) << c.what;
+    if (c.answer == TreeDeletion::kReachesKept) {
+      EXPECT_EQ(fs.CallsOf("FindFiles"), Calls()) << c.what;
+      EXPECT_EQ(fs.CallsOf("DeleteEntry"), Calls()) << c.what;
+    }
+    EXPECT_EQ(fs.OpenHandles(), 0u) << c.what;
+  }
+}
+
+// The folder to keep is held open from before the deletion starts to its end: no other program
+// can rename it meanwhile, nor a folder above it (nor move it into the tree being deleted).
+TEST(DeleteTreeKeeping, HoldsTheFolderToKeepWhileItDeletes) {
+  FakeFileSystem fs;
+  fs.AddFile("D:\\g\\Cross\\a.dll");
+  fs.AddFile("D:\\g\\Cross\\sub\\b.dll");
+  fs.AddFile("D:\\g\\Cross111\\old.dll");
+  int tried = 0;
+  fs.beforeCall = [&] {
+    if (fs.calls.empty()) return;  // the first call opens it
+    ++tried;
+    EXPECT_FALSE(fs.RenameAsOther("D:\\g\\Cross111", "D:\\g\\Cross\\moved")) << fs.calls.back();
+    EXPECT_FALSE(fs.RenameAsOther("D:\\g", "D:\\h")) << fs.calls.back();
+  };
+
+  EXPECT_EQ(FolderOps(fs).DeleteTreeKeeping("D:\\g\\Cross", "D:\\g\\Cross111"),
+            TreeDeletion::kRemoved);
+
+  EXPECT_GT(tried, 10);
+  EXPECT_EQ(fs.calls.front(), "OpenForKeeping D:\\g\\Cross111");
+  EXPECT_EQ(fs.calls.back(), "CloseEntry D:\\g\\Cross111");
+  fs.beforeCall = nullptr;
+  EXPECT_TRUE(fs.RenameAsOther("D:\\g\\Cross111", "D:\\g\\Cross"));
 }
 
 // Whether any call worked on exactly `path`, listing it included.
@@ -283,25 +363,31 @@ TEST(DeleteDirectoryTree, JoinsOnlyNamesThatAreOnePathComponent) {
 }
 
 // However a listing lies (every folder holding itself under a name with a backslash and the
-// same child twice, without end), each path is listed once and no deeper than an ANSI path
-// reaches; the deletion ends and answers false.
+// same child twice, and every folder opened holding one more, without end), each path is listed
+// once and no deeper than an ANSI path reaches; the deletion ends and answers false.
 TEST(DeleteDirectoryTree, EndsWhateverTheListingsHold) {
   struct EndlessListing : FakeFileSystem {
+    platform::EntryHandle OpenEntry(const std::string& path, platform::OpenFor purpose) override {
+      AddFolder(path + "\\d");
+      return FakeFileSystem::OpenEntry(path, purpose);
+    }
     bool FindFiles(const std::string& pattern, std::vector<platform::FoundEntry>* entries) override {
       calls.push_back("FindFiles " + pattern);
       *entries = {{".", kDirectory}, {"..", kDirectory}, {"x\\..", kDirectory},
                   {"d", kDirectory}, {"d", kDirectory}};
       return true;
     }
-    unsigned long GetPathAttributes(const std::string&) override { return kDirectory; }
   };
   EndlessListing fs;
+  fs.AddFolder("C:\\g\\Cross");
 
   EXPECT_FALSE(FolderOps(fs).DeleteDirectoryTree("C:\\g\\Cross"));
 
   const Calls listed = fs.CallsOf("FindFiles");
+  EXPECT_GT(listed.size(), 100u);
   EXPECT_LE(listed.size(), static_cast<size_t>(platform::kMaxPath) + 1);
   EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+  EXPECT_EQ(fs.OpenHandles(), 0u);
 }
 
 TEST(RemoveEmptyDirectory, RemovesOnlyTheOneFolderWhenEmpty) {

@@ -53,8 +53,10 @@ TEST_F(ProgramTest, StartsUpInOrderAndEndsWithZeroWhenTheUserCloses) {
   gui.userActions = {gui.UserClose()};
   EXPECT_EQ(RunToEnd(), 0);
 
+  EXPECT_EQ(log.front(), "SearchDllsInSystemFolderOnly") << "before any other call";
   const std::vector<std::string> expectedOrder = {
-      "InitializeOle", "SetCurrentFolder C:\\Games\\Kestrova", "CreateMainWindow",
+      "SearchDllsInSystemFolderOnly", "InitializeOle", "SetCurrentFolder C:\\Games\\Kestrova",
+      "CreateMainWindow",
       "CreateControl 104",  // the last control exists before the created event
       "OpenNamedEvent relkyouhua", "SetControlText 101", "ShowWindow", "LoopStart",
       "PostQuit 0", "LoopEnd", "Cleanup", "UninitializeOle"};

@@ -9,7 +9,8 @@
 // program has ended, the player starts it again and the next click goes to the new copy, whose
 // buttons follow from the folders. A sequence is followed up to its first step that breaks an
 // invariant; every invariant broken there is reported. The fake holds no bytes: a file's name,
-// unique over the drive, stands for its content.
+// unique over the drive, stands for its content. Where a click deletes a tree, another program
+// also acts before each of its calls (last test).
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "app/global_texts.h"
+#include "tests/fakes/adversary.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/model/switch_model.h"
 #include "tests/shared_facts.h"
@@ -53,7 +55,18 @@ class Drive {
     for (int slot = 0; slot < 2; ++slot) Add(slot, FixtureOf(states[slot], kSlotNames[slot]));
   }
 
-  platform::FileSystem& files() { return files_; }
+  FakeFileSystem& files() { return files_; }
+
+  // A folder outside the game with the same names as Cross or Cross111 has: where another
+  // program points its links.
+  void AddMirror(int slot) {
+    for (const std::string& path : files_.ListTree(SlotPath(slot))) {
+      const std::string mirrored = MirrorOf(slot) + path.substr(SlotPath(slot).size());
+      if (path.back() == '\\') files_.AddFolder(mirrored);
+      else files_.AddFile(mirrored);
+    }
+  }
+  static std::string MirrorOf(int slot) { return kDrive + "\\mirror\\" + kSlotNames[slot]; }
 
   Seen Look(int slot) {
     Seen seen;
@@ -265,6 +278,111 @@ TEST(SwitchModel, EveryStatePairAndSequenceKeepsTheInvariants) {
   if (reports.size() > kReportedAtMost)
     out << "... and " << reports.size() - kReportedAtMost << " more\n";
   EXPECT_TRUE(reports.empty()) << out.str();
+}
+
+// ---- Another program during the deletion ----
+// The state pairs where a click deletes a tree, the other folder being what the click keeps:
+// another program makes each move of tests/fakes/adversary.h (links into a mirror of the tree
+// outside the game, the kept folder moved into the tree) before each call the click makes up to
+// its rename. The program must still end the click, and nothing outside the folder it deletes,
+// the kept folder included, may be listed, opened or removed.
+
+struct RaceScene {
+  FolderState cross, backup;
+  Action action;  // 还原, or 优化 answered 是
+};
+
+constexpr RaceScene kRaceScenes[] = {
+    {FolderState::Files, FolderState::Files, Action::Restore},
+    {FolderState::HoldsLink, FolderState::Files, Action::Restore},
+    {FolderState::HoldsReadOnly, FolderState::Files, Action::Restore},
+    {FolderState::HoldsHeldFile, FolderState::Files, Action::Restore},
+    {FolderState::Files, FolderState::LinkIntoOther, Action::Restore},
+    {FolderState::Files, FolderState::Files, Action::OptimizeYes},
+    {FolderState::Files, FolderState::HoldsLink, Action::OptimizeYes},
+    {FolderState::Files, FolderState::HoldsReadOnly, Action::OptimizeYes},
+    {FolderState::LinkIntoOther, FolderState::Files, Action::OptimizeYes},
+};
+constexpr size_t kClickCallBudget = 2000;
+
+struct RaceRun {
+  size_t calls = 0;    // the click's, undisturbed, up to the rename after the deletion
+  bool moved = false;  // there was a move to make
+  std::string what;
+  Lines broken;
+};
+
+struct Unending {};
+
+// The program started on the scene; its one click with move `index` made before the click's
+// call `boundary` (none when `boundary` is past the end).
+RaceRun RunRace(const RaceScene& scene, size_t boundary, size_t index) {
+  const int deleted = scene.action == Action::Restore ? 0 : 1, kept = 1 - deleted;
+  Drive drive(scene.cross, scene.backup);
+  drive.AddMirror(deleted);
+  FakeFileSystem& fs = drive.files();
+  const adversary::OutsideWatch outside(fs, SlotPath(deleted));
+  FakePlatform f;
+  f.registry.keys[kUninstallKey]["InstallSource"] = {platform::kRegSz, kGame};
+  f.boxes.whileShown = [&] {
+    const bool question = (f.boxes.shown.back().style & 0xF) == platform::kMbYesNo;
+    f.boxes.answers = {question ? kIdYes : kIdOk};
+  };
+  size_t from = 0;
+  bool clicking = false;
+  RaceRun run;
+  f.gui.userActions = {[&] {
+    from = fs.calls.size();
+    clicking = true;
+    f.gui.Click(scene.action == Action::Restore ? kRestoreId : kOptimizeId)();
+    const auto rename = std::find_if(fs.calls.begin() + static_cast<long>(from), fs.calls.end(),
+                                     [](const std::string& c) { return c.rfind("MoveFileTo", 0) == 0; });
+    run.calls = static_cast<size_t>(rename - fs.calls.begin()) - from;
+    clicking = false;
+  }};
+  fs.beforeCall = [&] {
+    if (!clicking || fs.calls.size() - from != boundary) {
+      if (clicking && fs.calls.size() - from > kClickCallBudget) throw Unending();
+      return;
+    }
+    const auto moves = adversary::MovesOn(fs, SlotPath(deleted), Drive::MirrorOf(deleted),
+                                          Drive::MirrorOf(deleted) + "\\x.dll", SlotPath(kept));
+    if (index >= moves.size()) return;
+    run.moved = true;
+    run.what = moves[index].what + (moves[index].make(fs) ? "" : " (refused)");
+  };
+  ReleaseGlobalTexts();
+  Program program({f.process, f.gui, f.boxes, fs, f.processes, f.registry, f.shell});
+  try {
+    program.Run();
+  } catch (const Unending&) {
+    run.broken.push_back("the click did not end");
+  }
+  for (const std::string& reached : outside.Reached(fs)) run.broken.push_back(reached);
+  return run;
+}
+
+TEST(SwitchModel, AnotherProgramDuringADeletionReachesNothingOutsideIt) {
+  int runs = 0;
+  std::ostringstream out;
+  for (const RaceScene& scene : kRaceScenes) {
+    const size_t calls = RunRace(scene, kClickCallBudget, 0).calls;
+    for (size_t boundary = 0; boundary < calls; ++boundary) {
+      for (size_t index = 0;; ++index) {
+        const RaceRun run = RunRace(scene, boundary, index);
+        if (!run.moved) break;
+        ++runs;
+        if (run.broken.empty()) continue;
+        out << "Cross " << NameOf(scene.cross) << ", Cross111 " << NameOf(scene.backup) << ", "
+            << NameOf(scene.action) << ": before call " << boundary << ", " << run.what << ":";
+        for (const std::string& line : run.broken) out << " " << line << ";";
+        out << "\n";
+      }
+    }
+  }
+  std::cout << "switch model with another program: " << runs << " runs over "
+            << std::size(kRaceScenes) << " state pairs\n";
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

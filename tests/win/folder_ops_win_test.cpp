@@ -184,9 +184,12 @@ TEST(DeleteDirectoryTreeOnDisk, LeavesAFileHeldOpenWithTheFoldersAboveIt) {
   EXPECT_TRUE(disk.ops().DeleteDirectoryTree(disk.At("Cross")));
 }
 
-TEST(DeleteDirectoryTreeOnDisk, WorksOnThePathAfterLeadingSpaces) {
+// The path is worked on exactly as given: with leading spaces it names another folder (none).
+TEST(DeleteDirectoryTreeOnDisk, WorksOnThePathExactlyAsGiven) {
   Fixture disk({"Cross\\a\\b.dll"});
-  EXPECT_TRUE(disk.ops().DeleteDirectoryTree("   " + disk.At("Cross")));
+  EXPECT_FALSE(disk.ops().DeleteDirectoryTree("   " + disk.At("Cross")));
+  EXPECT_EQ(disk.Now(), Listing({"Cross\\", "Cross\\a\\", "Cross\\a\\b.dll"}));
+  EXPECT_TRUE(disk.ops().DeleteDirectoryTree(disk.At("Cross")));
   EXPECT_EQ(disk.Now(), Listing());
 }
 
@@ -233,6 +236,60 @@ TEST_P(LinkInsideCross, IsNeverEmptiedThroughAndGoesAsALink) {
 INSTANTIATE_TEST_SUITE_P(DeleteDirectoryTreeOnDisk, LinkInsideCross,
                          ::testing::ValuesIn(kLinksInside),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The handle calls the deletion rests on, on real Win32. A folder held for listing is listed
+// (Wine's FindFirstFileA fails on one held with DELETE access, which is why listing access holds
+// it) and can't be renamed; the final path is the folder's own; a deletion through a handle
+// takes a file and an empty folder and refuses a read-only file and a folder with entries.
+TEST(EntryHandlesOnDisk, HoldListIdentifyAndDeleteThroughHandles) {
+  Fixture disk({"Cross\\sub\\a.dll", "Cross\\ro.dll", "Cross\\empty\\"},
+               {{"Cross\\ro.dll", FILE_ATTRIBUTE_READONLY}});
+  const auto fs = platform::NewWin32FileSystem();
+  const std::string cross = disk.At("Cross");
+
+  const platform::EntryHandle held = fs->OpenEntry(cross, platform::OpenFor::kListing);
+  ASSERT_NE(held, platform::kNoEntry);
+  platform::EntryInfo info;
+  ASSERT_TRUE(fs->ReadEntryInfo(held, &info));
+  EXPECT_EQ(info.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+            static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(fs->FinalPathOf(held), cross);
+  std::vector<platform::FoundEntry> entries;
+  EXPECT_TRUE(fs->FindFiles(cross + "\\*.*", &entries));
+  EXPECT_EQ(entries.size(), 5u);  // ".", "..", sub, ro.dll, empty
+  EXPECT_FALSE(MoveFileA(cross.c_str(), disk.At("Cross2").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+  // Another name for the same folder has the same identity.
+  const platform::EntryHandle again = fs->OpenEntry(cross + "\\sub\\..", platform::OpenFor::kKeeping);
+  platform::EntryInfo same;
+  ASSERT_TRUE(fs->ReadEntryInfo(again, &same));
+  EXPECT_TRUE(same.SameEntry(info));
+  fs->CloseEntry(again);
+
+  const struct { const char* entry; bool deleted; } kDeletions[] = {
+      {"Cross\\sub\\a.dll", true}, {"Cross\\ro.dll", false}, {"Cross\\sub", true},
+      {"Cross\\empty", true}};
+  for (const auto& d : kDeletions) {
+    const platform::EntryHandle entry = fs->OpenEntry(disk.At(d.entry), platform::OpenFor::kDeletion);
+    ASSERT_NE(entry, platform::kNoEntry) << d.entry;
+    EXPECT_EQ(fs->FinalPathOf(entry), disk.At(d.entry));
+    EXPECT_EQ(fs->DeleteEntry(entry), d.deleted) << d.entry;
+    fs->CloseEntry(entry);
+    EXPECT_EQ(disk.AttributesOf(d.entry) == INVALID_FILE_ATTRIBUTES, d.deleted) << d.entry;
+  }
+  // Held for keeping, the folder can't be opened for deletion; then it still holds the read-only
+  // file, so it can't go.
+  const platform::EntryHandle kept = fs->OpenEntry(cross, platform::OpenFor::kKeeping);
+  fs->CloseEntry(held);
+  EXPECT_EQ(fs->OpenEntry(cross, platform::OpenFor::kDeletion), platform::kNoEntry);
+  fs->CloseEntry(kept);
+  const platform::EntryHandle deletable = fs->OpenEntry(cross, platform::OpenFor::kDeletion);
+  ASSERT_NE(deletable, platform::kNoEntry);
+  EXPECT_FALSE(fs->DeleteEntry(deletable));
+  fs->CloseEntry(deletable);
+  EXPECT_EQ(disk.Now(), Listing({"Cross\\", "Cross\\ro.dll"}));
+}
 
 TEST(RemoveEmptyDirectoryOnDisk, RemovesOnlyAnEmptyFolder) {
   Fixture disk({"empty\\", "full\\a.txt"});

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,10 +27,11 @@ namespace {
 using Lines = std::vector<std::string>;
 using e2e::Shape;
 
-// The real file system, noting each listing and removal as the recording fake does.
+// The real file system, noting each listing, open and removal as the recording fake does.
 class Recorder : public platform::FileSystem {
  public:
   Lines calls;
+  std::function<void(const std::string& call)> afterNote;  // runs after each call is noted
 
   int PathFileExists(const std::string& path) override { return real_->PathFileExists(path); }
   unsigned PathIsDirectory(const std::string& path) override {
@@ -44,19 +47,40 @@ class Recorder : public platform::FileSystem {
     return real_->MoveFileTo(from, to);
   }
   bool FindFiles(const std::string& pattern, std::vector<platform::FoundEntry>* entries) override {
-    calls.push_back("FindFiles " + pattern);
+    Note("FindFiles " + pattern);
     return real_->FindFiles(pattern, entries);
   }
   bool DeleteOneFile(const std::string& path) override {
-    calls.push_back("DeleteOneFile " + path);
+    Note("DeleteOneFile " + path);
     return real_->DeleteOneFile(path);
   }
   bool RemoveOneDirectory(const std::string& path) override {
-    calls.push_back("RemoveOneDirectory " + path);
+    Note("RemoveOneDirectory " + path);
     return real_->RemoveOneDirectory(path);
   }
   unsigned long GetPathAttributes(const std::string& path) override {
     return real_->GetPathAttributes(path);
+  }
+  platform::EntryHandle OpenEntry(const std::string& path, platform::OpenFor purpose) override {
+    const char* const kOpens[] = {"OpenForListing ", "OpenForDeletion ", "OpenForKeeping "};
+    Note(kOpens[static_cast<int>(purpose)] + path);
+    const platform::EntryHandle entry = real_->OpenEntry(path, purpose);
+    if (entry != platform::kNoEntry) openedBy_[entry] = path;
+    return entry;
+  }
+  bool ReadEntryInfo(platform::EntryHandle entry, platform::EntryInfo* info) override {
+    return real_->ReadEntryInfo(entry, info);
+  }
+  std::string FinalPathOf(platform::EntryHandle entry) override {
+    return real_->FinalPathOf(entry);
+  }
+  bool DeleteEntry(platform::EntryHandle entry) override {
+    Note("DeleteEntry " + openedBy_[entry]);
+    return real_->DeleteEntry(entry);
+  }
+  void CloseEntry(platform::EntryHandle entry) override {
+    openedBy_.erase(entry);
+    real_->CloseEntry(entry);
   }
 
   Lines CallsOf(const std::string& prefix) const {
@@ -67,8 +91,31 @@ class Recorder : public platform::FileSystem {
   }
 
  private:
+  void Note(const std::string& call) {
+    calls.push_back(call);
+    if (afterNote) afterNote(call);
+  }
+
   std::unique_ptr<platform::FileSystem> real_ = platform::NewWin32FileSystem();
+  std::map<platform::EntryHandle, std::string> openedBy_;
 };
+
+// Runs a command line as another Windows process in `folder` and waits for it: its exit code, or
+// -1 when it did not start or end.
+int RunWindowsCommand(std::string commandLine, const std::string& folder) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                      nullptr, folder.c_str(), &startup, &started))
+    return -1;
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(started.hProcess, 20000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(started.hProcess, &code);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return static_cast<int>(code);
+}
 
 // A game folder with `files` (each holding its own name) that the host then shapes.
 class HostileDisk {
@@ -108,9 +155,10 @@ class HostileDisk {
 
 class LinkGivenAsTheFolder : public ::testing::TestWithParam<Shape::Kind> {};
 
-// Windows removes the link alone and answers true. Wine can't remove a link to a folder that
-// holds files (RemoveDirectoryA fails), so there the answer is false. What matters on both:
-// nothing is listed or removed through it.
+// Windows removes the link alone and answers true. Wine opens a link as the folder it points to,
+// so the handle alone can't tell it is one; the path's own attributes can, and then nothing is
+// listed or removed (the answer is false). What matters on both: nothing is listed or removed
+// through it.
 TEST_P(LinkGivenAsTheFolder, IsRemovedAsALinkAndNeverListed) {
   HostileDisk disk({"outside\\keep.txt", "outside\\deeper\\keep2.txt", "Cross111\\x.dll"});
   const Lines outside = disk.Contents("outside");
@@ -120,7 +168,10 @@ TEST_P(LinkGivenAsTheFolder, IsRemovedAsALinkAndNeverListed) {
 
   EXPECT_EQ(disk.ops().DeleteDirectoryTree(disk.At("Cross")), !e2e::UnderWine());
 
-  EXPECT_EQ(disk.fs().calls, Lines{"RemoveOneDirectory " + disk.At("Cross")});
+  if (e2e::UnderWine()) {
+    EXPECT_EQ(disk.fs().calls, Lines{"OpenForListing " + disk.At("Cross")});
+  }
+  EXPECT_TRUE(disk.fs().CallsOf("FindFiles").empty());
   EXPECT_EQ(disk.Contents("outside"), outside);
 }
 
@@ -138,6 +189,48 @@ TEST(DeleteDirectoryTreeOnHostileDisk, WorksThroughALinkAboveTheFolder) {
   EXPECT_TRUE(disk.ops().DeleteDirectoryTree(disk.At("moved\\Cross")));
 
   EXPECT_EQ(disk.Contents("real"), Lines({"Cross111\\", "Cross111\\x.dll=real\\Cross111\\x.dll"}));
+}
+
+// While a folder is being listed and emptied it is held open: another Windows process can't
+// rename it, neither the folder given nor one inside it (Windows refuses to rename the folders
+// above a held one too; Wine does not, so that is proved on the fake). The rename is tried at
+// the moment the deletion lists the inner folder; afterwards the whole tree is gone.
+TEST(DeleteDirectoryTreeOnHostileDisk, AnotherProcessCannotRenameAFolderBeingDeleted) {
+  HostileDisk disk({"Cross\\a.dll", "Cross\\sub\\b.dll", "Cross\\sub\\c.dll", "Cross111\\x.dll"});
+  int tried = 0;
+  disk.fs().afterNote = [&](const std::string& call) {
+    if (call != "FindFiles " + disk.At("Cross\\sub") + "\\*.*") return;
+    ++tried;
+    RunWindowsCommand("cmd.exe /c move sub moved", disk.At("Cross"));
+    RunWindowsCommand("cmd.exe /c move Cross moved", disk.At(""));
+    EXPECT_NE(GetFileAttributesA(disk.At("Cross\\sub\\b.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+  };
+
+  EXPECT_TRUE(disk.ops().DeleteDirectoryTree(disk.At("Cross")));
+
+  EXPECT_EQ(tried, 1);
+  EXPECT_EQ(GetFileAttributesA(disk.At("Cross").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(disk.At("moved").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(disk.Contents("Cross111"), Lines{"x.dll=Cross111\\x.dll"});
+}
+
+// A link to a file outside, inside Cross: Wine lists it as a plain file and opens it as the file
+// it points to, whose final path then is outside; nothing is deleted through it, the link stays,
+// so the answer is false. Windows deletes the link alone.
+TEST(DeleteDirectoryTreeOnHostileDisk, NeverDeletesTheFileALinkInsidePointsTo) {
+  HostileDisk disk({"Cross\\a.dll", "outside\\keep.txt", "Cross111\\x.dll"});
+  const Lines outside = disk.Contents("outside");
+  MAKE_OR_SKIP(disk, {Shape::FileSymlink, "Cross/link.dll", "outside/keep.txt"});
+
+  EXPECT_EQ(disk.ops().DeleteDirectoryTree(disk.At("Cross")), !e2e::UnderWine());
+
+  EXPECT_EQ(disk.Contents("outside"), outside);
+  if (e2e::UnderWine()) {
+    EXPECT_EQ(disk.NamesIn("Cross"), Lines{"link.dll"});
+    EXPECT_TRUE(disk.fs().CallsOf("DeleteEntry " + disk.At("Cross\\link.dll")).empty());
+  } else {
+    EXPECT_EQ(GetFileAttributesA(disk.At("Cross").c_str()), INVALID_FILE_ATTRIBUTES);
+  }
 }
 
 // A name inside Cross, beside an ordinary file, that Win32 would not read as that one entry.
