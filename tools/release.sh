@@ -28,6 +28,9 @@ release_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The end-to-end cases of the smoke run: start-up, the window, the typical run, the second copy.
 release_smoke_filter='Smoke*'
+# What the tests need beside the exe they test (build/win32): the test programs, the sleeper that
+# stands in for the game clients, and the program and DLL the planted-DLL cases plant.
+release_test_files=(kestrova_win_tests.exe kestrova_e2e.exe sleeper.exe dll_probe.exe planted.dll)
 
 # release_build [TARGET...]: builds Kestrova.exe in its release configuration and the test
 # programs (and TARGETs of the test configuration), which run against a copy of exactly that file.
@@ -81,8 +84,8 @@ release_test() {
   echo "== tests against $stage/Kestrova.exe"
   rm -rf "$tests"
   mkdir -p "$tests/results" || return 1
-  cp "$release_root"/build/win32/{kestrova_win_tests,kestrova_e2e,sleeper}.exe \
-    "$stage/Kestrova.exe" "$tests/" || return 1
+  cp "${release_test_files[@]/#/$release_root/build/win32/}" "$stage/Kestrova.exe" "$tests/" ||
+    return 1
   if [ "$filter" != "$release_smoke_filter" ]; then
     (cd "$tests" && wine kestrova_win_tests.exe "--gtest_output=xml:Z:$tests/results/win.xml") ||
       status=1
