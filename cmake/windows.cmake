@@ -39,13 +39,21 @@ set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# The end-to-end harness and the host it works through (Wine's or Win32's), which the Windows-side
+# tests and the benchmark share; the start every test program of the bundle makes.
+set(KESTROVA_HARNESS_SOURCES ${PROJECT_SOURCE_DIR}/tests/e2e/harness.cpp
+    ${PROJECT_SOURCE_DIR}/tests/e2e/host.cpp ${PROJECT_SOURCE_DIR}/tests/e2e/host_wine.cpp
+    ${PROJECT_SOURCE_DIR}/tests/e2e/host_win32.cpp)
+set(KESTROVA_TEST_RUN_SOURCES ${KESTROVA_HARNESS_SOURCES}
+    ${PROJECT_SOURCE_DIR}/tests/e2e/test_run.cpp)
+
 file(GLOB KESTROVA_WIN_TESTS CONFIGURE_DEPENDS tests/win/*.cpp)
 if(KESTROVA_WIN_TESTS)
   # The end-to-end harness lends its temporary game folders and named sleeper processes.
   add_executable(kestrova_win_tests ${KESTROVA_WIN_TESTS} ${KESTROVA_FAKE_SOURCES}
-                 tests/e2e/harness.cpp)
+                 ${KESTROVA_TEST_RUN_SOURCES})
   # imagehlp: Windows' own PE checksum, to check the exe's against.
-  target_link_libraries(kestrova_win_tests PRIVATE kestrova_win32 gmock gtest_main imagehlp)
+  target_link_libraries(kestrova_win_tests PRIVATE kestrova_win32 gmock gtest imagehlp)
   target_link_options(kestrova_win_tests PRIVATE ${KESTROVA_STATIC_LINK})
   target_compile_definitions(kestrova_win_tests PRIVATE
     KESTROVA_EXE_NAME="Kestrova.exe")
@@ -79,5 +87,11 @@ if(KESTROVA_E2E_SOURCES)
   add_dependencies(kestrova_e2e Kestrova sleeper planted dll_probe)
   set_target_properties(kestrova_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
+
+# Sums the results of the bundle's run-tests.cmd on a Windows machine (tools/windows-bundle.sh).
+add_executable(count_results tests/bundle/count_results.cpp)
+target_link_options(count_results PRIVATE ${KESTROVA_STATIC_LINK})
+set_target_properties(count_results PROPERTIES OUTPUT_NAME count-results
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 add_subdirectory(bench)  # Kestrova.exe against the floor; run by tools/bench.sh

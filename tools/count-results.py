@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Sums GoogleTest XML results: prints "N passed, N failed" (", N skipped" when some were)."""
+"""Sums GoogleTest XML results: names each skipped case with its reason, then prints
+"N passed, N failed" (", N skipped" when some were)."""
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -10,6 +11,13 @@ def outcome(case):
     if case.get("result") == "skipped" or case.get("status") == "notrun":
         return "skipped"
     return "passed"
+
+
+def skip_reason(case):
+    """The text GTEST_SKIP() was given: its message less the first line, the place in the source."""
+    skipped = case.find("skipped")
+    message = skipped.get("message", "") if skipped is not None else ""
+    return " ".join(message.split("\n")[1:]).strip() or "(no reason given)"
 
 
 def main(paths):
@@ -26,6 +34,8 @@ def main(paths):
             continue
         for case in cases:
             counts[outcome(case)] += 1
+            if outcome(case) == "skipped":
+                print(f"skipped: {case.get('classname')}.{case.get('name')}: {skip_reason(case)}")
     line = f"{counts['passed']} passed, {counts['failed']} failed"
     if counts["skipped"]:
         line += f", {counts['skipped']} skipped"

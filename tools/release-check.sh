@@ -71,13 +71,16 @@ else
   check ExeWithinSizeBudget fail "build/release/Kestrova.exe is $size bytes, the budget $budget"
 fi
 
-name=Kestrova-$(sed -n 's/^project(Kestrova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-# One Wine prefix and display serve the three releases below; without it each makes its own.
-# shellcheck source=tools/wine-env.sh
-. "$root/tools/wine-env.sh"
+# One Wine prefix and display serve the three releases below.
+# shellcheck source=tools/release.sh
+. "$root/tools/release.sh"
+name=Kestrova-$(kestrova_version)
 trap 'wine_env_down; rm -rf "$work"' EXIT
-wine_env_up && export KESTROVA_WINE_LENT=1
-release() { "$root/tools/release.sh" --smoke >"$work/release.log" 2>&1 || { tail -30 "$work/release.log"; return 1; }; }
+wine_env_up
+release() {
+  wine_env_reset
+  make_release --smoke >"$work/release.log" 2>&1 || { tail -30 "$work/release.log"; return 1; }
+}
 
 echo "== release, unsigned"
 if KESTROVA_SIGN_PFX='' release; then

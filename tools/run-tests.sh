@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both presets and runs every level of tests:
 #   unit (native, and again with AddressSanitizer), fuzz (libFuzzer targets, a bounded time
-#   each), analysis (clang-tidy, cppcheck), win (Windows-side, under Wine),
-#   e2e (the real Kestrova.exe driven under Wine on Xvfb; screen-size cases on an Xvfb each),
-#   release (two clean builds give the same exe, the signing round trip, the release zip).
+#   each), analysis (clang-tidy, cppcheck), workflows (the GitHub Actions workflow's schema),
+#   bundle (the Windows bundle's run-tests.cmd under Wine: the Windows-side tests and the real
+#   Kestrova.exe driven end to end on Xvfb), bundle-1252 (a part of it again in code page 1252, as
+#   hosted Windows runners have), win-forced (the Windows-side tests with the Win32-only host),
+#   e2e-model and screen-size cases (each on an Xvfb of its own), release (two clean builds give
+#   the same exe, the signing round trip, the release zip).
 # Ends with one line "N passed, N failed" over all levels; exits non-zero if any level failed,
 # did not build or wrote no results.
 set -uo pipefail
@@ -12,8 +15,11 @@ cd "$root" || exit 1
 results=$root/build/test-results
 level_timeout=300  # seconds; a hung level fails instead of stalling the run
 other_screens=(1366x768)  # e2e cases named after a screen size run on an Xvfb of that size
-model_sample='SwitchModelWine*'  # the folder model's sample under Wine: its own level
+model_sample='SwitchModelOnDisk*'  # the folder model's sample under Wine: its own level
 model_timeout=600
+# Run again in code page 1252: the smoke cases and the cases that skip without code page 936.
+cp1252_filter='Smoke*:HostileRegistry/TakenValues*'
+cp1252_skip='HostileRegistry/TakenValues.AsTheyStandAndSwitchBothWays/SecondByte5C: the system code page is 1252'
 broken=()
 
 note_broken() {
@@ -46,6 +52,46 @@ run_level() {
 gtest_xml() { echo "--gtest_output=xml:$1"; }
 wine_gtest_xml() { echo "--gtest_output=xml:Z:$1"; }
 
+# run_bundle NAME FILTER [LINE]: the unpacked bundle's run-tests.cmd under Wine, the end-to-end
+# cases of FILTER only; its XML is kept as NAME-win.xml and NAME-e2e.xml. Checked as a level of
+# its own (NAME.xml): what it prints after its results line is what count-results.py makes of
+# the same XML, its exit code is 0 exactly when nothing failed, and it printed LINE, if given.
+run_bundle() {
+  local name=$1 filter=$2 line=${3:-} status expected counted shown
+  echo "== level $name (at ${SECONDS} s)"
+  wine_env_reset
+  (cd "$bundle" && timeout "$level_timeout" wine cmd /c run-tests.cmd "$filter") |
+    tr -d '\r' | tee "$results/$name.log"
+  status=${PIPESTATUS[0]}
+  [ "$status" = 0 ] || note_broken "$name: run-tests.cmd failed (exit code $status)"
+  for part in win e2e; do
+    cp "$bundle/results/$part.xml" "$results/$name-$part.xml" ||
+      note_broken "$name: no results in $bundle/results/$part.xml"
+  done
+  expected=$(python3 "$root/tools/count-results.py" "$results/$name"-{win,e2e}.xml)
+  counted=$?
+  shown=$(sed -n '/^== results in /,$p' "$results/$name.log" | tail -n +2)
+  result_lines=()
+  if [ "$shown" = "$expected" ]; then
+    result_case EndsWithTheCount ok
+  else
+    result_case EndsWithTheCount fail "run-tests.cmd's summary is not count-results.py's (see $name.log)"
+  fi
+  if [ $((status == 0)) = $((counted == 0)) ]; then
+    result_case ExitCodeFollowsTheCount ok
+  else
+    result_case ExitCodeFollowsTheCount fail "exit code $status, count-results.py $counted"
+  fi
+  if [ -n "$line" ]; then
+    if grep -qF "$line" "$results/$name.log"; then
+      result_case PrintsItsSkip ok
+    else
+      result_case PrintsItsSkip fail "it names no skip \"$line\""
+    fi
+  fi
+  results_write "$results/$name.xml" "$name"
+}
+
 "$root/tools/install-deps.sh" || { echo "installing the dependencies failed" >&2; exit 1; }
 rm -rf "$results"
 mkdir -p "$results"
@@ -69,21 +115,47 @@ fi
 # counted case per target and per tool.
 run_level fuzz "$results/fuzz.xml" "$root/tools/fuzz.sh" --xml "$results/fuzz.xml"
 run_level analysis "$results/analysis.xml" "$root/tools/analyze.sh" --xml "$results/analysis.xml"
+run_level workflows "$results/workflows.xml" "$root/tools/check-workflows.sh" \
+  --xml "$results/workflows.xml"
+
+# The Windows bundle, unpacked as on a Windows machine.
+bundle=""
+if [ $win32_ok = 1 ]; then
+  echo "== build the Windows bundle (at ${SECONDS} s)"
+  # shellcheck source=tools/version.sh
+  . "$root/tools/version.sh"
+  bundle_name=Kestrova-tests-$(kestrova_version)
+  rm -rf build/bundle
+  if "$root/tools/windows-bundle.sh" >"$results/bundle-build.log" 2>&1 && mkdir -p build/bundle &&
+    unzip -q "dist/$bundle_name.zip" -d build/bundle; then
+    bundle=$root/build/bundle/$bundle_name
+  else
+    note_broken "bundle: tools/windows-bundle.sh failed (see $results/bundle-build.log)"
+  fi
+fi
 
 if [ $win32_ok = 1 ]; then
   # shellcheck source=tools/wine-env.sh
   . "$root/tools/wine-env.sh"
+  # shellcheck source=tools/results-xml.sh
+  . "$root/tools/results-xml.sh"
   trap wine_env_down EXIT
   if wine_env_up; then
-    run_level win "$results/win.xml" wine build/win32/kestrova_win_tests.exe \
-      "$(wine_gtest_xml "$results/win.xml")"
-    wine_env_reset
-    screen_filter=-$model_sample:
-    for screen in "${other_screens[@]}"; do screen_filter+="*$screen*:"; done
-    run_level e2e "$results/e2e.xml" wine build/win32/kestrova_e2e.exe \
-      "$(wine_gtest_xml "$results/e2e.xml")" "--gtest_filter=$screen_filter"
-    # The folder model's sample under Wine is a level of its own, with a longer timeout.
-    wine_env_reset
+    # The Windows-side tests and the end-to-end cases run once, from the bundle; the model's
+    # sample and the other screen sizes are levels of their own.
+    if [ -n "$bundle" ]; then
+      screen_filter=-$model_sample:
+      for screen in "${other_screens[@]}"; do screen_filter+="*$screen*:"; done
+      run_bundle bundle "$screen_filter"
+      wine_env_reset
+      run_level win-forced "$results/win-forced.xml" wine "$bundle/kestrova_win_tests.exe" \
+        --host=win32 "$(wine_gtest_xml "$results/win-forced.xml")"
+    fi
+    # The folder model's sample under Wine, with a longer timeout, in a fresh prefix: after the
+    # Windows-side tests had run in the same prefix, a question box of the sample's 136th drive
+    # answered no WM_GETTEXT and Wine's SendMessageTimeoutA waited past its deadline.
+    wine_env_down
+    wine_env_up || note_broken "e2e-model: could not prepare a prefix and a display"
     level_timeout=$model_timeout run_level e2e-model "$results/e2e-model.xml" \
       wine build/win32/kestrova_e2e.exe "$(wine_gtest_xml "$results/e2e-model.xml")" \
       "--gtest_filter=$model_sample"
@@ -92,6 +164,10 @@ if [ $win32_ok = 1 ]; then
       run_level "e2e-$screen" "$results/e2e-$screen.xml" wine build/win32/kestrova_e2e.exe \
         "$(wine_gtest_xml "$results/e2e-$screen.xml")" "--gtest_filter=*$screen*"
     done
+    # Last, as the locale changes: Wine takes code page 1252 from it.
+    if [ -n "$bundle" ]; then
+      LC_ALL=C.UTF-8 run_bundle bundle-1252 "$cp1252_filter" "$cp1252_skip"
+    fi
   else
     note_broken "wine: could not prepare a prefix and a display"
   fi

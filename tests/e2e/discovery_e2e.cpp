@@ -73,9 +73,12 @@ class Discovery : public AppTest {
   bool Enabled(HWND main, int id) { return IsWindowEnabled(ControlOf(main, id)) != FALSE; }
 };
 
+// Suites whose names begin with "Smoke" make the release's smoke run (tools/release.sh --smoke).
+using SmokeDiscovery = Discovery;
+
 // Proves a REG_SZ install folder is taken without the dialog and without the uninstaller, and
 // shown in 标签1 exactly.
-TEST_F(Discovery, RegistryFolderIsShownWithoutTheDialog) {
+TEST_F(SmokeDiscovery, RegistryFolderIsShownWithoutTheDialog) {
   game_.Remove("英雄联盟卸载.exe");
   HWND main = StartWithInstallSource(game_.Path());
   ASSERT_TRUE(main);

@@ -5,12 +5,13 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/outside_guard.h"
+#include "tests/e2e/test_run.h"
 
 int main(int argc, char** argv) {
   // A crash of the driver or of Kestrova (which inherits this) ends the process instead of
   // opening a crash dialog that nobody on an Xvfb display would close.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  testing::InitGoogleTest(&argc, argv);
+  if (!e2e::StartTestRun(&argc, argv)) return 2;
   e2e::InstallOutsideGuard();
   const std::string exe = e2e::DriverFolder() + "\\Kestrova.exe";
   if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {

@@ -25,7 +25,7 @@ inline HWND FindFolderDialog(DWORD pid) {
 }
 
 /// Waits for the folder dialog of process `pid`; null at the deadline.
-inline HWND WaitForFolderDialog(DWORD pid, Millis deadline = kDeadline) {
+inline HWND WaitForFolderDialog(DWORD pid, Millis deadline = kStartDeadline) {
   HWND dialog = nullptr;
   WaitUntil([&] { return (dialog = FindFolderDialog(pid)) != nullptr; }, deadline);
   return dialog;

@@ -53,31 +53,30 @@ std::string FreshTempFolder(const char* prefix) {
   return path;
 }
 
-// Deletes a folder with all it holds. Links (reparse points) are removed, never followed. A name
-// that is not one name is left alone: joined, it could name a folder anywhere; the tests that
-// make such names remove them with Unix rm.
-void DeleteTree(const std::string& folder) {
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = entry.cFileName;
-      if (!IsOneName(name)) continue;  // "." and ".." too
-      const std::string path = folder + "\\" + name;
-      const DWORD attributes = entry.dwFileAttributes;
-      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        DeleteTree(path);
-      } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveDirectoryA(path.c_str());
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
+// Removes what `path` (with \\?\) names, as RemoveTree describes; `attributes` are its own, as
+// listed, so a link is known before anything is opened through it.
+void RemoveLong(const std::wstring& path, DWORD attributes) {
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path.c_str());
+    return;
   }
-  SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryA(folder.c_str());
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = entry.cFileName;
+        // ".", "..", and Linux names that hold a separator: joined, they name something else.
+        if (name == L"." || name == L".." || name.find_first_of(L"\\/") != std::wstring::npos)
+          continue;
+        RemoveLong(path + L"\\" + name, entry.dwFileAttributes);
+      } while (FindNextFileW(find, &entry));
+      FindClose(find);
+    }
+  }
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  RemoveDirectoryW(path.c_str());
 }
 
 // Appends everything below `folder`: each folder as "relative\", each file as "relative" or,
@@ -265,28 +264,6 @@ std::vector<HWND> VisibleWindowsOf(DWORD pid) {
   return windows;
 }
 
-bool StartUnixCommand(std::string commandLine, const std::string& folder) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &started))
-    return false;
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
-  return true;
-}
-
-bool RunUnixScript(const std::string& script, const std::string& folder, Millis deadline) {
-  const std::string marker = folder + "\\unix-script-done";
-  if (!StartUnixCommand("Z:\\bin\\sh -c \"" + script + "; touch unix-script-done\"", folder))
-    return false;
-  const bool done = WaitUntil(
-      [&] { return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, deadline);
-  DeleteFileA(marker.c_str());
-  return done;
-}
-
 // ---- Windows and controls ----
 
 std::string TextOf(HWND window) {
@@ -421,7 +398,21 @@ GameFolder::GameFolder() : root_(FreshTempFolder("kestrova-game-")), path_(root_
 
 GameFolder::~GameFolder() {
   if (Watch().gameFolder) Watch().gameFolder(path_, false);
-  DeleteTree(root_);
+  Erase(root_);
+}
+
+// Under Wine what the host made can only be removed by the host: its RemoveDirectoryA on a link
+// follows the link.
+void GameFolder::Erase(const std::string& path) const {
+  if (made_) TheHost().RemoveTree(path);
+  else RemoveTree(path);
+}
+
+CantDo GameFolder::Make(const std::vector<Shape>& shapes) {
+  made_ = true;
+  const CantDo cant = TheHost().Make(path_, shapes);
+  for (const Shape& shape : shapes) Changed(shape.path.substr(0, shape.path.find('/')));
+  return cant;
 }
 
 void GameFolder::Changed(const std::string& relative) const {
@@ -450,15 +441,7 @@ void GameFolder::AddFile(const std::string& relative, const std::string& content
 }
 
 void GameFolder::Remove(const std::string& relative) const {
-  const std::string path = path_ + "\\" + relative;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    DeleteTree(path);
-  } else {
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(path.c_str());
-  }
+  Erase(path_ + "\\" + relative);
   Changed(relative);
 }
 
@@ -487,7 +470,7 @@ InstallSourceEntry::InstallSourceEntry(const std::string& value, DWORD type) {
 }
 
 InstallSourceEntry::~InstallSourceEntry() {
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str());
+  RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str(), "InstallSource");
 }
 
 NamedSleeper::NamedSleeper(const std::string& exeName)
@@ -524,7 +507,7 @@ HWND AppTest::StartApp() {
     std::ostringstream seen;
     for (HWND w : VisibleWindowsOf(app.Id())) seen << " " << Describe(w);
     const std::optional<DWORD> exitCode = app.WaitForExit(Millis{0});
-    ADD_FAILURE() << "no visible main window within " << kDeadline.count() << " ms; process "
+    ADD_FAILURE() << "no visible main window within " << kStartDeadline.count() << " ms; process "
                   << (exitCode ? "ended with exit code " + std::to_string(*exitCode) : "running")
                   << "; its visible windows:"
                   << (seen.str().empty() ? " none" : seen.str());
@@ -552,6 +535,21 @@ std::string ReadWholeFile(const std::string& path) {
     content.append(buffer, read);
   CloseHandle(file);
   return content;
+}
+
+std::wstring Wide(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                  wide.data(), static_cast<int>(wide.size())));
+  return wide;
+}
+
+std::wstring LongPath(const std::string& path) { return L"\\\\?\\" + Wide(path); }
+
+void RemoveTree(const std::string& path) {
+  const std::wstring longPath = LongPath(path);
+  const DWORD attributes = GetFileAttributesW(longPath.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) RemoveLong(longPath, attributes);
 }
 
 std::vector<std::string> ContentsOf(const std::string& folder) {

@@ -13,10 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/host.h"
+
 namespace e2e {
 
 using Millis = std::chrono::milliseconds;
 constexpr Millis kDeadline{5000};
+// For a program's first window (the main window or the folder dialog): the first start after
+// Wine's server has gone took over 5 s on a busy machine. A deadline costs nothing while things
+// work.
+constexpr Millis kStartDeadline{15000};
 
 // The main window's control ids.
 namespace ids {
@@ -64,18 +70,9 @@ class Process {
 /// Starts a copy of Kestrova.exe from beside the driver.
 Process StartKestrova();
 /// Waits until the process's main window (caption "Kestrova") is visible; null at the deadline.
-HWND WaitForMainWindow(const Process& app, Millis deadline = kDeadline);
+HWND WaitForMainWindow(const Process& app, Millis deadline = kStartDeadline);
 /// The visible top-level windows of process `pid`.
 std::vector<HWND> VisibleWindowsOf(DWORD pid);
-/// Starts a Unix program under Wine, named by its Z: path ("Z:\\bin\\ln -s a b"), in `folder`.
-/// Wine hands back no handle to wait on, so the caller polls for the effect. False where there
-/// is no such program (not under Wine).
-bool StartUnixCommand(std::string commandLine, const std::string& folder);
-/// Runs `script` with the Unix shell (sh -c; no double quotes in it) in `folder` and waits until
-/// it has finished: it touches a marker there last, which is then deleted. False where there is
-/// no Unix shell (not under Wine) or the script did not finish within `deadline`.
-bool RunUnixScript(const std::string& script, const std::string& folder,
-                   Millis deadline = Millis{20000});
 
 // ---- Windows and controls ----
 
@@ -140,6 +137,15 @@ std::string ReadWholeFile(const std::string& path);
 /// "relative=content".
 std::vector<std::string> ContentsOf(const std::string& folder);
 
+/// A text of the system code page (936, the program's) in UTF-16.
+std::wstring Wide(const std::string& text);
+/// A full path as the wide calls take it past MAX_PATH and with any name: "\\?\" before it.
+std::wstring LongPath(const std::string& path);
+/// Removes `path` with all it holds, through the wide calls, so that names ending in a dot or a
+/// space and paths past MAX_PATH go too. A link (reparse point) is removed as a link, never
+/// followed; a listed name that is no single name (Wine lists Linux names as they stand) is left.
+void RemoveTree(const std::string& path);
+
 /// A game folder (named 英雄联盟) inside a fresh temporary folder, removed with all it holds when
 /// the object goes.
 class GameFolder {
@@ -157,18 +163,24 @@ class GameFolder {
   void AddFile(const std::string& relative, const std::string& content = "x") const;
   /// Deletes a file or a folder with all it holds below the game folder.
   void Remove(const std::string& relative) const;
+  /// Has the host make `shapes` below the game folder (links, names the ANSI calls can't make);
+  /// empty, or why this machine can't. From then on the host removes what goes.
+  CantDo Make(const std::vector<Shape>& shapes);
   /// Everything below the game folder, relative and sorted; folders end in a backslash.
   std::vector<std::string> Listing() const;
 
  private:
   void Changed(const std::string& relative) const;  // tells the watcher
+  void Erase(const std::string& path) const;
 
   std::string root_;  // the temporary folder that holds the game folder
   std::string path_;
+  bool made_ = false;  // the host made something here
 };
 
 /// Sets InstallSource of the game's uninstall entry (HKLM, as a 32-bit program sees it) to `value`
-/// for the object's lifetime; afterwards the value and the key are deleted.
+/// for the object's lifetime; afterwards the value is deleted. The machine's own value is kept
+/// aside for the whole run (KeepGameEntryAside), so that a case without one sees none.
 class InstallSourceEntry {
  public:
   explicit InstallSourceEntry(const std::string& value, DWORD type = REG_SZ);

@@ -134,6 +134,8 @@ class TakenValues : public ::testing::TestWithParam<TakenValue> {};
 // 优化 and then 还原 work on it, give Cross back byte for byte and make nothing beside it.
 TEST_P(TakenValues, AsTheyStandAndSwitchBothWays) {
   const TakenValue& c = GetParam();
+  if (std::string(c.folder).find("乗") != std::string::npos)
+    SKIP_UNLESS_CODE_PAGE_936("the case is about a character whose second byte is 0x5C");
   GameFolder game;
   const std::string folder = *c.folder ? game.Path() + "\\" + c.folder : game.Path();
   FillCross(game, c.folder);
@@ -221,13 +223,6 @@ INSTANTIATE_TEST_SUITE_P(HostileRegistry, UnusableValues, ::testing::ValuesIn(kB
 
 // ---- Paths ----
 
-std::wstring Wide(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                  wide.data(), static_cast<int>(wide.size())));
-  return wide;
-}
-
 std::string Utf8(const std::wstring& text) {
   std::string utf8(text.size() * 4, '\0');
   utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
@@ -275,32 +270,6 @@ void CollectWide(const std::wstring& folder, const std::wstring& relative, Lines
   FindClose(find);
 }
 
-// Removes a folder with all it holds through the wide calls: the ANSI calls that clean up after
-// GameFolder can't reach these names and lengths, and what stays would meet the next run.
-class RemovedAtEnd {
- public:
-  explicit RemovedAtEnd(std::wstring folder) : folder_(std::move(folder)) {}
-  ~RemovedAtEnd() { Remove(folder_); }
-  RemovedAtEnd(const RemovedAtEnd&) = delete;
-  RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
-
- private:
-  static void Remove(const std::wstring& folder) {
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(Long(folder + L"\\*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Remove(folder + L"\\" + name);
-        else DeleteFileW(Long(folder + L"\\" + name).c_str());
-      } while (FindNextFileW(find, &entry));
-      FindClose(find);
-    }
-    RemoveDirectoryW(Long(folder).c_str());
-  }
-  std::wstring folder_;
-};
 
 // ContentsOf through the wide calls, names in UTF-8: for what the ANSI calls can't reach.
 Lines WideContentsOf(const std::wstring& folder) {
@@ -318,7 +287,6 @@ TEST(HostilePaths, SpacesAtBothEndsAreKeptAndTheGamesFoldersUntouched) {
   FillCross(game, "");
   game.AddFile("Cross111\\old.dll", "old");
   GameFolder home;  // the program runs from here, so what it makes there goes with it
-  const RemovedAtEnd removed(Wide(home.Path()));  // " C:" is beyond the ANSI calls
   const std::string exe = home.Path() + "\\Kestrova.exe";
   ASSERT_TRUE(CopyFileA((DriverFolder() + "\\Kestrova.exe").c_str(), exe.c_str(), FALSE));
   const std::string value = " " + game.Path() + " ";
@@ -345,7 +313,6 @@ TEST(HostilePaths, A250CharacterPathFailsWithItsNoticesAndLosesNothing) {
   std::wstring folder = Wide(game.Path());
   folder += L"\\" + std::wstring(250 - folder.size() - 1, L'L');
   ASSERT_TRUE(CreateDirectoryW(Long(folder).c_str(), nullptr));
-  const RemovedAtEnd removed(folder);
   CreateDirectoryW(Long(folder + L"\\Cross").c_str(), nullptr);
   CreateDirectoryW(Long(folder + L"\\Cross111").c_str(), nullptr);
   WriteWide(folder + L"\\Cross\\a.dll", "new-a");
@@ -403,7 +370,6 @@ class ForeignNames : public ::testing::Test {
   Lines Now() const { return WideContentsOf(Wide(game_.Path())); }
 
   GameFolder game_;
-  const RemovedAtEnd removed_{Wide(game_.Path())};
   std::optional<InstallSourceEntry> entry_;
   std::optional<Process> app_;
 };

@@ -1,10 +1,10 @@
-// What an unfriendly player can put in the program's way, on the real Kestrova.exe under Wine:
-// Cross or Cross111 itself a link to a folder outside the game (a Unix symlink stands in for a
-// junction), names inside them that are no single path component (Wine lists Linux names as
-// they stand, backslashes included), names that lead back to Cross, and Cross and Cross111 one
-// folder (or one inside the other) under two names. Whatever the folders
-// hold, nothing outside Cross and Cross111 changes (checked here and by the outside guard), and
-// the folder the click does not delete keeps every file.
+// What an unfriendly player can put in the program's way, on the real Kestrova.exe: Cross or
+// Cross111 itself a link to a folder outside the game (a junction or a symbolic link; under Wine
+// a Unix symbolic link stands in for both), names inside them that are no single path component
+// (only Wine can show these: it lists Linux names as they stand, backslashes included), names
+// that lead back to Cross, and Cross and Cross111 one folder (or one inside the other) under two
+// names. Whatever the folders hold, nothing outside Cross and Cross111 changes (checked here and
+// by the outside guard), and the files of the folder the click does not delete are all kept.
 #include <string>
 #include <vector>
 
@@ -17,105 +17,121 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr const char* kAsked = texts::kOverwriteBackup;
+using texts::kOptimizeDone;
 using texts::kOptimizeFailed;
+using texts::kRestoreDone;
 using texts::kRestoreFailed;
+
+// How a case ends.
+struct Ending {
+  Lines notices;
+  bool ends;           // the program ends with exit code 0; else the window stays open
+  const char* keptAt;  // where the files of the folder the click must not lose are afterwards
+};
 
 struct Hostile {
   const char* name;
   const char* what;
-  const char* shape;  // shell commands, run in the game folder before the program starts
+  const char* replaced;       // Cross or Cross111, removed before the shapes are made; or null
+  std::vector<Shape> shapes;  // made below the game folder before the program starts
   int button;
-  int answer;         // to the question, if it comes; every other notice is answered OK
-  Lines notices;
-  bool ends;          // the program ends with exit code 0; else the window stays open
-  const char* kept;   // the folder the click must leave as it was: "Cross" or "Cross111"
+  int answer;        // to the question, if it comes; every other notice is answered OK
+  const char* kept;  // the folder whose files the click must keep: "Cross" or "Cross111"
+  // Windows removes a link alone; Wine can't remove a link to a folder that holds files
+  // (RemoveDirectoryA fails on it), so there the link cases end in the failure notices.
+  Ending onWine, onWindows;
 };
 
-// Wine can't remove a link to a folder that holds files (RemoveDirectoryA fails on it; Windows
-// removes the link alone), so the link cases end in the failure notices here.
+const Ending kRestoreFailedEnds = {{kRestoreFailed}, true, "Cross111"};
+const Ending kOptimizeYesFailed = {{kAsked, kOptimizeFailed}, false, "Cross"};
+const Ending kBackupKeptAfterYes = {{kAsked, kOptimizeFailed}, false, "Cross111"};
+const Ending kCrossKeptEnds = {{kRestoreFailed}, true, "Cross"};
+
 const Hostile kHostile[] = {
     {"RestoreCrossLinkedOutside",
-     "还原, Cross a link to a folder outside: only the link may go",
-     "rm -rf Cross; ln -s ../outside Cross", ids::按钮2, IDYES, {kRestoreFailed}, true,
-     "Cross111"},
+     "还原, Cross a junction to a folder outside: only the link may go", "Cross",
+     {{Shape::Junction, "Cross", "../outside"}}, ids::按钮2, IDYES, "Cross111",
+     kRestoreFailedEnds, {{kRestoreDone}, false, "Cross"}},
+    {"RestoreCrossSymlinkedOutside",
+     "还原, Cross a symbolic link to a folder outside: only the link may go", "Cross",
+     {{Shape::FolderSymlink, "Cross", "../outside"}}, ids::按钮2, IDYES, "Cross111",
+     kRestoreFailedEnds, {{kRestoreDone}, false, "Cross"}},
     {"OptimizeYesBackupLinkedOutside",
-     "优化 Yes, Cross111 a link to a folder outside: only the link may go",
-     "rm -rf Cross111; ln -s ../outside Cross111", ids::按钮1, IDYES, {kAsked, kOptimizeFailed},
-     false, "Cross"},
+     "优化 Yes, Cross111 a junction to a folder outside: only the link may go", "Cross111",
+     {{Shape::Junction, "Cross111", "../outside"}}, ids::按钮1, IDYES, "Cross",
+     kOptimizeYesFailed, {{kAsked, kOptimizeDone}, false, "Cross111"}},
     {"OptimizeNoBackupLinkedToEmpty",
-     "优化 No, Cross111 a link to an empty folder outside: a link is no empty backup",
-     "rm -rf Cross111; mkdir ../outside/empty; ln -s ../outside/empty Cross111", ids::按钮1, IDNO,
-     {kAsked}, false, "Cross"},
-    {"RestoreFolderNamedUpTwiceToOutside",
-     "还原, a folder in Cross named ..\\..\\outside", "mkdir 'Cross/..\\..\\outside'", ids::按钮2,
-     IDYES, {kRestoreFailed}, true, "Cross111"},
-    {"RestoreFolderNamedUpToBackup",
-     "还原, a folder in Cross named ..\\Cross111", "mkdir 'Cross/..\\Cross111'", ids::按钮2,
-     IDYES, {kRestoreFailed}, true, "Cross111"},
-    {"RestoreFileNamedIntoBackup",
-     "还原, a file in Cross named ..\\Cross111\\old.dll", "touch 'Cross/..\\Cross111\\old.dll'",
-     ids::按钮2, IDYES, {kRestoreFailed}, true, "Cross111"},
+     "优化 No, Cross111 a junction to an empty folder outside: a link is no empty backup",
+     "Cross111", {{Shape::Junction, "Cross111", "../outside/empty"}}, ids::按钮1, IDNO, "Cross",
+     {{kAsked}, false, "Cross"}, {{kAsked}, false, "Cross"}},
+    {"RestoreFolderNamedUpTwiceToOutside", "还原, a folder in Cross named ..\\..\\outside",
+     nullptr, {{Shape::Folder, "Cross/..\\..\\outside", ""}}, ids::按钮2, IDYES, "Cross111",
+     kRestoreFailedEnds, kRestoreFailedEnds},
+    {"RestoreFolderNamedUpToBackup", "还原, a folder in Cross named ..\\Cross111", nullptr,
+     {{Shape::Folder, "Cross/..\\Cross111", ""}}, ids::按钮2, IDYES, "Cross111",
+     kRestoreFailedEnds, kRestoreFailedEnds},
+    {"RestoreFileNamedIntoBackup", "还原, a file in Cross named ..\\Cross111\\old.dll", nullptr,
+     {{Shape::File, "Cross/..\\Cross111\\old.dll", ""}}, ids::按钮2, IDYES, "Cross111",
+     kRestoreFailedEnds, kRestoreFailedEnds},
     {"OptimizeYesBackupFolderNamedUpTwiceToOutside",
-     "优化 Yes, a folder in Cross111 named ..\\..\\outside", "mkdir 'Cross111/..\\..\\outside'",
-     ids::按钮1, IDYES, {kAsked, kOptimizeFailed}, false, "Cross"},
+     "优化 Yes, a folder in Cross111 named ..\\..\\outside", nullptr,
+     {{Shape::Folder, "Cross111/..\\..\\outside", ""}}, ids::按钮1, IDYES, "Cross",
+     kOptimizeYesFailed, kOptimizeYesFailed},
     {"RestoreTwoFoldersLeadingBackToCross",
-     "还原, two folders in Cross whose names lead back to it", "mkdir 'Cross/a\\..' 'Cross/b\\..'",
-     ids::按钮2, IDYES, {kRestoreFailed}, true, "Cross111"},
+     "还原, two folders in Cross whose names lead back to it", nullptr,
+     {{Shape::Folder, "Cross/a\\..", ""}, {Shape::Folder, "Cross/b\\..", ""}}, ids::按钮2, IDYES,
+     "Cross111", kRestoreFailedEnds, kRestoreFailedEnds},
     // Two names for one folder: the folder the click keeps is never deleted, nor renamed.
     {"OptimizeYesCrossLinkedToBackup",
-     "优化 Yes, Cross a link to Cross111: the backup is what Cross shows, nothing goes",
-     "rm -rf Cross; ln -s Cross111 Cross", ids::按钮1, IDYES, {kAsked, kOptimizeFailed}, false,
-     "Cross111"},
-    {"OptimizeYesCrossLinkedIntoBackup",
-     "优化 Yes, Cross a link to a folder in Cross111: nothing goes",
-     "rm -rf Cross; mkdir Cross111/in; echo in > Cross111/in/x.dll; ln -s Cross111/in Cross",
-     ids::按钮1, IDYES, {kAsked, kOptimizeFailed}, false, "Cross111"},
+     "优化 Yes, Cross a link to Cross111: the backup is what Cross shows, nothing goes", "Cross",
+     {{Shape::Junction, "Cross", "Cross111"}}, ids::按钮1, IDYES, "Cross111",
+     kBackupKeptAfterYes, kBackupKeptAfterYes},
+    {"OptimizeYesCrossLinkedIntoBackup", "优化 Yes, Cross a link to a folder in Cross111: nothing goes",
+     "Cross", {{Shape::File, "Cross111/in/x.dll", ""}, {Shape::Junction, "Cross", "Cross111/in"}},
+     ids::按钮1, IDYES, "Cross111", kBackupKeptAfterYes, kBackupKeptAfterYes},
     {"RestoreBackupLinkedToCross",
-     "还原, Cross111 a link to Cross: Cross is the only copy, nothing goes",
-     "rm -rf Cross111; ln -s Cross Cross111", ids::按钮2, IDYES, {kRestoreFailed}, true, "Cross"},
+     "还原, Cross111 a link to Cross: Cross is the only copy, nothing goes", "Cross111",
+     {{Shape::Junction, "Cross111", "Cross"}}, ids::按钮2, IDYES, "Cross", kCrossKeptEnds,
+     kCrossKeptEnds},
     {"RestoreBackupLinkedIntoCross", "还原, Cross111 a link to a folder in Cross: nothing goes",
-     "rm -rf Cross111; ln -s Cross/sub Cross111", ids::按钮2, IDYES, {kRestoreFailed}, true,
-     "Cross"},
+     "Cross111", {{Shape::Junction, "Cross111", "Cross/sub"}}, ids::按钮2, IDYES, "Cross",
+     kCrossKeptEnds, kCrossKeptEnds},
 };
 
 void PrintTo(const Hostile& c, std::ostream* out) { *out << c.what; }
 
-// Each case makes names the harness can't delete by their Windows names; the Unix shell removes
-// them however the case ended.
-class HostileFolders : public ::testing::TestWithParam<Hostile> {
- protected:
-  void TearDown() override { RunUnixScript("rm -rf Cross Cross111", game_.Path()); }
+using HostileFolders = ::testing::TestWithParam<Hostile>;
 
-  GameFolder game_;
-};
-
-// Proves each ends with its notices, leaves the folder outside the game and the folder the click
-// does not delete byte for byte as they were, and (the loop case) ends at all.
+// Proves each ends with its notices, leaves the folder outside the game as it was and keeps every
+// file of the folder the click does not delete, and (the loop case) ends at all.
 TEST_P(HostileFolders, NothingOutsideCrossAndCross111ChangesAndTheOtherFolderStays) {
   const Hostile& c = GetParam();
-  game_.AddFile("英雄联盟卸载.exe");
-  game_.AddFile("Cross\\a.dll", "new-a");
-  game_.AddFile("Cross\\sub\\b.dll", "new-b");
-  game_.AddFile("Cross111\\old.dll", "old");
-  game_.AddFile("..\\outside\\keep.txt", "keep");
-  game_.AddFile("..\\outside\\deeper\\keep2.txt", "keep too");
-  const std::string outside = game_.Path() + "\\..\\outside";
-  if (!RunUnixScript(c.shape, game_.Path())) GTEST_SKIP() << "no Unix shell (not under Wine)";
+  GameFolder game;
+  game.AddFile("英雄联盟卸载.exe");
+  game.AddFile("Cross\\a.dll", "new-a");
+  game.AddFile("Cross\\sub\\b.dll", "new-b");
+  game.AddFile("Cross111\\old.dll", "old");
+  game.AddFile("..\\outside\\keep.txt", "keep");
+  game.AddFile("..\\outside\\deeper\\keep2.txt", "keep too");
+  game.AddFolder("..\\outside\\empty");
+  if (c.replaced) game.Remove(c.replaced);
+  if (const CantDo cant = game.Make(c.shapes); !cant.empty()) GTEST_SKIP() << cant;
+  const std::string outside = game.Path() + "\\..\\outside";
   const Lines outsideBefore = ContentsOf(outside);
-  const std::string kept = game_.Path() + "\\" + c.kept;
-  const Lines keptBefore = ContentsOf(kept);
-  InstallSourceEntry entry(game_.Path());
+  const Lines keptBefore = ContentsOf(game.Path() + "\\" + c.kept);
+  const Ending& ending = UnderWine() ? c.onWine : c.onWindows;
+  InstallSourceEntry entry(game.Path());
   {
     Process app = StartKestrova();
     HWND window = WaitForMainWindow(app);
     ASSERT_TRUE(window);
-    ClickThrough(app, window, c.button, c.notices, c.answer, c.ends);
+    ClickThrough(app, window, c.button, ending.notices, c.answer, ending.ends);
   }
   EXPECT_EQ(ContentsOf(outside), outsideBefore);
-  EXPECT_EQ(ContentsOf(kept), keptBefore);
+  EXPECT_EQ(ContentsOf(game.Path() + "\\" + ending.keptAt), keptBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wine, HostileFolders, ::testing::ValuesIn(kHostile), RowName<Hostile>);
+INSTANTIATE_TEST_SUITE_P(Player, HostileFolders, ::testing::ValuesIn(kHostile), RowName<Hostile>);
 
 }  // namespace
 }  // namespace e2e

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowPlace, ::testing::ValuesIn(kScreens),
 
 // ---- The window and its controls ----
 
-using MainWindow = AppTest;
+// Suites whose names begin with "Smoke" make the release's smoke run (tools/release.sh --smoke).
+using SmokeMainWindow = AppTest;
 
 struct ControlCase {
   const char* name;
@@ -66,7 +67,7 @@ constexpr ControlCase kControls[] = {
 };
 
 // Proves the four controls sit at their places, visible and enabled, with their texts.
-TEST_F(MainWindow, ControlsAtTheirPlacesWithTheirTexts) {
+TEST_F(SmokeMainWindow, ControlsAtTheirPlacesWithTheirTexts) {
   HWND window = StartApp();
   ASSERT_TRUE(window);
   for (const ControlCase& c : kControls) {
@@ -83,7 +84,7 @@ TEST_F(MainWindow, ControlsAtTheirPlacesWithTheirTexts) {
 }
 
 // Proves the caption and a fixed frame: no resizing border, no maximise button.
-TEST_F(MainWindow, CaptionAndFixedFrame) {
+TEST_F(SmokeMainWindow, CaptionAndFixedFrame) {
   HWND window = StartApp();
   ASSERT_TRUE(window);
   EXPECT_EQ(TextOf(window), "Kestrova");
@@ -94,32 +95,26 @@ TEST_F(MainWindow, CaptionAndFixedFrame) {
   EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & ~WS_EX_WINDOWEDGE, 0);
 }
 
-// Proves the window sets its big and its small icon. Under Wine another process can't ask for
-// them (WM_GETICON answers 0 across processes), but Wine hands both to the X server as the
-// window's _NET_WM_ICON, which xprop reads.
-TEST_F(MainWindow, SetsBigAndSmallIcon) {
-  ASSERT_TRUE(StartApp());
-  const std::string name = "kestrova-icons-" + std::to_string(GetCurrentProcessId()) + ".txt";
-  const std::string unixPath = "/tmp/" + name, windowsPath = "Z:\\tmp\\" + name;
-  // Written under another name first: the file appears only once it is complete.
-  ASSERT_TRUE(StartUnixCommand("Z:\\bin\\sh -c \"xprop -name Kestrova _NET_WM_ICON >" + unixPath +
-                                   ".part 2>&1; mv " + unixPath + ".part " + unixPath + "\"",
-                               DriverFolder()));
-  ASSERT_TRUE(WaitUntil([&] {
-    return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
-  })) << "xprop wrote nothing";
-  const std::string icons = ReadWholeFile(windowsPath);
-  DeleteFileA(windowsPath.c_str());
-  EXPECT_NE(icons.find("Icon (32 x 32)"), std::string::npos) << icons.substr(0, 200);
-  EXPECT_NE(icons.find("Icon (16 x 16)"), std::string::npos) << icons.substr(0, 200);
+// Proves the window sets its big and its small icon, as another process reads them (the host
+// says how: WM_GETICON on Windows; under Wine, which answers that with 0 across processes, the
+// X server's _NET_WM_ICON, to which Wine hands both).
+TEST_F(SmokeMainWindow, SetsBigAndSmallIcon) {
+  HWND window = StartApp();
+  ASSERT_TRUE(window);
+  const Icons icons = TheHost().IconsOf(window);
+  if (!icons.cant.empty()) GTEST_SKIP() << icons.cant;
+  std::string sizes;
+  for (const std::string& size : icons.sizes) sizes += " " + size;
+  EXPECT_NE(sizes.find(" 32x32"), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find(" 16x16"), std::string::npos) << sizes;
 }
 
 // ---- One copy at a time ----
 
-using SingleInstance = AppTest;
+using SmokeSingleInstance = AppTest;
 
 // Proves a second copy ends at once with exit code 0, showing nothing, and the first stays.
-TEST_F(SingleInstance, SecondCopyEndsWithoutShowingAnything) {
+TEST_F(SmokeSingleInstance, SecondCopyEndsWithoutShowingAnything) {
   HWND first = StartApp();
   ASSERT_TRUE(first);
   Process second = StartKestrova();
@@ -139,7 +134,7 @@ TEST_F(SingleInstance, SecondCopyEndsWithoutShowingAnything) {
 }
 
 // Proves the marker goes with the copy that made it: a copy started afterwards runs.
-TEST_F(SingleInstance, CopyStartedAfterTheFirstEndedRuns) {
+TEST_F(SmokeSingleInstance, CopyStartedAfterTheFirstEndedRuns) {
   HWND first = StartApp();
   ASSERT_TRUE(first);
   PostMessageA(first, WM_CLOSE, 0, 0);
@@ -148,7 +143,7 @@ TEST_F(SingleInstance, CopyStartedAfterTheFirstEndedRuns) {
 }
 
 // Proves a mutex holding the marker's name lets every copy run.
-TEST_F(SingleInstance, NameHeldByAMutexLetsEveryCopyRun) {
+TEST_F(SmokeSingleInstance, NameHeldByAMutexLetsEveryCopyRun) {
   HANDLE mutex = CreateMutexA(nullptr, TRUE, texts::kInstanceEventName);
   ASSERT_TRUE(mutex);
   EXPECT_TRUE(StartApp());
@@ -169,10 +164,10 @@ constexpr CloseCase kCloses[] = {
     {"close command of the window menu", WM_SYSCOMMAND, SC_CLOSE},
 };
 
-using Closing = AppTest;
+using SmokeClosing = AppTest;
 
 // Proves closing the window ends the program with exit code 0.
-TEST_F(Closing, ClosingTheWindowExitsWithZero) {
+TEST_F(SmokeClosing, ClosingTheWindowExitsWithZero) {
   for (const CloseCase& c : kCloses) {
     SCOPED_TRACE(c.name);
     HWND window = StartApp();

@@ -197,6 +197,11 @@ class SwitchRow : public AppTest, public ::testing::WithParamInterface<Row> {};
 // with exit code 0 once the failure notice is closed), and Cross and Cross111 byte for byte.
 TEST_P(SwitchRow, NoticesButtonsAndFolders) {
   const Row& row = GetParam();
+  for (const Notice& notice : row.notices) {
+    if (notice.answer == IDCANCEL && !UnderWine())
+      GTEST_SKIP() << "Windows offers no way to close a Yes/No question without an answer (the "
+                      "model's closed clicks try it there, and answer No)";
+  }
   HWND main = StartApp();
   ASSERT_TRUE(main);
   const DWORD pid = apps_.front().Id();
@@ -253,9 +258,9 @@ TEST_F(Switch, EachClientBlocksBothButtons) {
 }
 
 // Proves a folder link inside Cross is never emptied through during restore: the folder it
-// points to, outside the game folder, keeps every file. Wine can't remove such a link (its
-// RemoveDirectoryA fails on a link to a folder that holds files), so restore fails and ends;
-// the backup is untouched.
+// points to, outside the game folder, keeps every file. Windows removes the link alone, so the
+// restore succeeds. Wine can't remove such a link (its RemoveDirectoryA fails on a link to a
+// folder that holds files), so there restore fails and ends, the backup untouched.
 TEST_F(Switch, RestoreLeavesTheTargetOfAFolderLinkInCrossIntact) {
   HWND main = StartApp();
   ASSERT_TRUE(main);
@@ -264,24 +269,21 @@ TEST_F(Switch, RestoreLeavesTheTargetOfAFolderLinkInCrossIntact) {
   const std::string outside = game_.Path() + "\\..\\outside";
   game_.AddFile("..\\outside\\keep.txt", "keep");
   game_.AddFile("..\\outside\\deeper\\keep2.txt", "keep too");
-  if (!StartUnixCommand("Z:\\bin\\ln -s ../../outside Cross/link", game_.Path()))
-    GTEST_SKIP() << "no Unix ln to make a folder link with (not under Wine)";
-  const std::string link = game_.Path() + "\\Cross\\link";
-  ASSERT_TRUE(WaitUntil([&] {
-    return GetFileAttributesA(link.c_str()) ==
-           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
-  }));
+  if (const CantDo cant = game_.Make({{Shape::Junction, "Cross/link", "../outside"}}); !cant.empty())
+    GTEST_SKIP() << cant;
 
-  ClickThrough(main, pid, ids::按钮2, {kRestoreFailed});
-  EXPECT_EQ(apps_.front().WaitForExit(), 0u);
-
+  if (UnderWine()) {
+    ClickThrough(main, pid, ids::按钮2, {kRestoreFailed});
+    EXPECT_EQ(apps_.front().WaitForExit(), 0u);
+    const Lines tree = Tree(game_);
+    EXPECT_EQ(Lines(tree.begin(), tree.begin() + kFullBackup.size()), kFullBackup);
+  } else {
+    ClickThrough(main, pid, ids::按钮2, {kRestoreDone});
+    EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid));
+    EXPECT_EQ(Tree(game_), kBackupRestored);
+  }
   EXPECT_EQ(ReadWholeFile(outside + "\\keep.txt"), "keep");
   EXPECT_EQ(ReadWholeFile(outside + "\\deeper\\keep2.txt"), "keep too");
-  const Lines tree = Tree(game_);
-  EXPECT_EQ(Lines(tree.begin(), tree.begin() + kFullBackup.size()), kFullBackup);
-  StartUnixCommand("Z:\\bin\\rm -f Cross/link", game_.Path());
-  EXPECT_TRUE(
-      WaitUntil([&] { return GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; }));
 }
 
 // Moves the notice off the main window, so that a click aimed at a button reaches the window and
@@ -331,10 +333,10 @@ TEST_F(Switch, ClicksWhileANoticeIsOpenDoNothing) {
 
 // ---- The typical run ----
 
-// Writes a PNG of the whole screen as `name`.png into the folder that KESTROVA_SCREENSHOTS names
-// (a Unix path), when it is set; tools/screenshots.sh sets it and runs this under Wine's virtual
-// desktop, so caption bars are drawn. The topmost window of process `pid` is made the active
-// one and all of them are repainted first, the main window below a notice included.
+// Saves a screenshot as `name` into the folder that KESTROVA_SCREENSHOTS names (a Windows path),
+// when it is set: run-tests.cmd sets it to its results, and tools/screenshots.sh runs this under
+// Wine's virtual desktop, so caption bars are drawn. The topmost window of process `pid` is made
+// the active one and all of them are repainted first, the main window below a notice included.
 void Screenshot(DWORD pid, const std::string& name) {
   char folder[MAX_PATH] = {};
   if (!GetEnvironmentVariableA("KESTROVA_SCREENSHOTS", folder, sizeof folder)) return;
@@ -344,17 +346,8 @@ void Screenshot(DWORD pid, const std::string& name) {
   for (auto window = windows.rbegin(); window != windows.rend(); ++window)
     RedrawWindow(*window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const std::string png = std::string(folder) + "/" + name + ".png";
-  // Written under another name first: the file appears only once it is complete.
-  const std::string part = "'" + png + ".part'";
-  ASSERT_TRUE(StartUnixCommand("Z:\\bin\\sh -c \"import -window root png:" + part + " && mv " +
-                                   part + " '" + png + "'\"",
-                               DriverFolder()));
-  std::string windowsPath = "Z:" + png;
-  for (char& c : windowsPath) c = c == '/' ? '\\' : c;
-  EXPECT_TRUE(WaitUntil([&] {
-    return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
-  })) << "no screenshot " << png;
+  const CantDo cant = TheHost().Screenshot(pid, folder, name);
+  EXPECT_TRUE(cant.empty()) << "no screenshot " << name << ": " << cant;
 }
 
 // Clicks the button with the real mouse and waits for the notice it opens.
@@ -381,8 +374,10 @@ const RunStep kTypicalRun[] = {
 
 // Proves the typical run: the game found with Cross full and no Cross111, so only 优化 is
 // enabled; 优化 moves Cross aside and swaps the buttons; 还原 brings it back and swaps them
-// again; closing the window ends the program with exit code 0. Real mouse clicks throughout.
-TEST_F(Switch, TypicalRun) {
+// again; closing the window ends the program with exit code 0. Real mouse clicks throughout. Part
+// of the release's smoke run.
+using SmokeSwitch = AppTest;
+TEST_F(SmokeSwitch, TypicalRun) {
   Arrange(game_, kFullCross);
   HWND main = StartApp();
   ASSERT_TRUE(main);

@@ -1,17 +1,18 @@
-// The reference model of tests/model/switch_model.h against the real Kestrova.exe under Wine, on
-// a named, stable sample of its state pairs and three-click sequences. After the start-up and
-// after each click the invariants are checked as they are over the fakes: (a) nothing outside
-// Cross and Cross111 changed, with contents; (b) no file of the player lost that the design keeps;
-// (c) the notices (by text: their icons are proved by the switch scenarios), the buttons, and
-// whether the program ends; (d) what Cross and Cross111 are. A disabled button is not clicked
-// (Wine's BM_CLICK would fire even then); after the program has ended it is started again.
+// The reference model of tests/model/switch_model.h against the real Kestrova.exe: on Windows
+// every state pair with every three-click sequence; under Wine a named, stable sample of them.
+// After the start-up and after each click the invariants are checked as they are over the fakes:
+// (a) nothing outside Cross and Cross111 changed, with contents; (b) no file of the player lost
+// that the design keeps; (c) the notices (by text: their icons are proved by the switch
+// scenarios), the buttons, and whether the program ends; (d) what Cross and Cross111 are. A
+// disabled button is not clicked (Wine's BM_CLICK would fire even then); after the program has
+// ended it is started again. Links are junctions (under Wine, Unix symbolic links).
 //
-// The sample leaves out every sequence that asks Wine 8 for something it does unlike Windows,
-// as the model tells (WineLimits): removing a link (Wine opens a link as the folder it points to,
-// so the deletion leaves it), renaming a link (MoveFileA moves its target), renaming a folder
-// around a file another program holds open (Wine allows it, Windows refuses), and a link that
-// leads to no folder (Wine reads it as a file or as nothing). Those are proved over the fakes
-// (tests/unit/switch_model_test.cpp).
+// The Wine sample leaves out every sequence that asks Wine 8 for something it does unlike
+// Windows, as the model tells (WineLimits): removing a link (Wine opens a link as the folder it
+// points to, so the deletion leaves it), renaming a link (MoveFileA moves its target), renaming a
+// folder around a file another program holds open (Wine allows it, Windows refuses), and a link
+// that leads to no folder (Wine reads it as a file or as nothing). Under Wine those are proved
+// over the fakes only (tests/unit/switch_model_test.cpp); on Windows this runs them.
 
 #include <cstdio>
 #include <memory>
@@ -67,21 +68,16 @@ class ModelDrive {
       for (int slot = 0; slot < 2; ++slot) {
         const Slot& s = FixtureOf(states[slot], kSlotNames[slot]).slot;
         if (s.kind == Slot::Link && (s.targetSlot >= 0) == toTheOther)
-          Link(kSlotNames[slot], "../" + UnixPath(s.target));
+          Link(kSlotNames[slot], s.target);
       }
     }
   }
 
-  // Links are removed from the Unix side, so that nothing follows them.
-  ~ModelDrive() {
-    held_.clear();
-    const std::string root = Root();
-    const std::string::size_type cut = root.rfind('\\');
-    if (StartUnixCommand("Z:\\bin\\rm -rf " + root.substr(cut + 1), root.substr(0, cut)))
-      WaitUntil([&] { return GetFileAttributesA(root.c_str()) == INVALID_FILE_ATTRIBUTES; });
-  }
+  // The held files are let go before the game folder, links and all, is removed.
+  ~ModelDrive() { held_.clear(); }
 
   bool ready = true;  // the registry names the game, and every link could be made
+  CantDo cant;        // why a link could not be made
   const GameFolder& game() const { return game_; }
 
   Seen Look(int slot) const {
@@ -139,7 +135,7 @@ class ModelDrive {
     if (s.kind == Slot::File) game_.AddFile(name, s.content);
     for (const Entry& e : s.entries) {
       const std::string at = name + "\\" + e.path;
-      if (e.kind == Entry::FolderLink) Link(at, "../../" + UnixPath(e.target));
+      if (e.kind == Entry::FolderLink) Link(at, e.target);
       if (e.kind != Entry::FolderLink) game_.AddFile(at, e.content);
       const std::string full = game_.Path() + "\\" + at;
       if (e.kind == Entry::ReadOnlyFile) SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -148,15 +144,11 @@ class ModelDrive {
     }
   }
 
-  // A Unix symbolic link at `relative` below the game folder, which Wine lists as a folder link.
+  // A junction at `relative` below the game folder to `target` below the drive.
   void Link(const std::string& relative, const std::string& target) {
-    const std::string path = game_.Path() + "\\" + relative;
-    ready = ready &&
-            StartUnixCommand("Z:\\bin\\ln -s " + target + " " + UnixPath(relative), game_.Path()) &&
-            WaitUntil([&] {
-              return GetFileAttributesA(path.c_str()) ==
-                     (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
-            });
+    if (!cant.empty()) return;
+    cant = game_.Make({{Shape::Junction, UnixPath(relative), "../" + UnixPath(target)}});
+    ready = ready && cant.empty();
   }
 
   GameFolder game_;
@@ -165,15 +157,16 @@ class ModelDrive {
 };
 
 // One state pair and one sequence of clicks on the real program, beside the model.
-class WineSequence {
+class DiskSequence {
  public:
-  WineSequence(FolderState cross, FolderState backup, std::vector<Action> actions)
+  DiskSequence(FolderState cross, FolderState backup, std::vector<Action> actions)
       : drive_(cross, backup),
         model_(FixtureOf(cross, kSlotNames[0]).slot, FixtureOf(backup, kSlotNames[1]).slot),
         actions_(std::move(actions)),
         outsideBefore_(drive_.Outside()) {}
 
   bool ready() const { return drive_.ready; }
+  const CantDo& cant() const { return drive_.cant; }
   std::string steps;
   Lines broken;
 
@@ -238,12 +231,17 @@ class WineSequence {
     return texts;
   }
 
+  // "Closed": Wine closes the question (IDCANCEL); Windows offers no way to close a Yes/No box
+  // without an answer, so there the player, refused, answers No, which the model takes alike.
   static void Answer(HWND box, Action action) {
     if (NoticeButtons(box) != std::vector<int>{IDYES, IDNO}) return AnswerNotice(box, IDOK);
-    if (action == Action::OptimizeClosed)
+    if (action == Action::OptimizeClosed) {
       PostMessageA(box, WM_CLOSE, 0, 0);
-    else
-      AnswerNotice(box, action == Action::OptimizeYes ? IDYES : IDNO);
+      if (UnderWine()) return;
+      if (!StaysTrue([&] { return IsWindow(box) && IsWindowVisible(box); }, kNoMoreNotices))
+        return;  // closed after all
+    }
+    AnswerNotice(box, action == Action::OptimizeYes ? IDYES : IDNO);
   }
 
   Outcome Buttons() const {
@@ -304,15 +302,28 @@ std::vector<Sampled> WineSample() {
   return sample;
 }
 
-// Proves the model's invariants on the real program for the sample; prints how many sequences it
-// checked and reports each that broke one, with its state pair and steps.
-TEST(SwitchModelWine, SampledStatePairsAndSequencesKeepTheInvariants) {
-  const std::vector<Sampled> sample = WineSample();
+// Every state pair with every sequence.
+std::vector<Sampled> Everything() {
+  std::vector<Sampled> all;
+  const std::vector<std::vector<Action>> sequences = AllSequences(kSequenceLength);
+  for (FolderState cross : kAllStates) {
+    for (FolderState backup : kAllStates) {
+      for (const std::vector<Action>& actions : sequences) all.push_back({cross, backup, actions});
+    }
+  }
+  return all;
+}
+
+// Proves the model's invariants on the real program, for every sequence on Windows and for the
+// sample under Wine; prints how many sequences it checked and reports each that broke one, with
+// its state pair and steps.
+TEST(SwitchModelOnDisk, StatePairsAndSequencesKeepTheInvariants) {
+  const std::vector<Sampled> sample = UnderWine() ? WineSample() : Everything();
   int checked = 0, reported = 0;
   for (const Sampled& s : sample) {
-    WineSequence sequence(s.cross, s.backup, s.actions);
+    DiskSequence sequence(s.cross, s.backup, s.actions);
     if (!sequence.ready())
-      GTEST_SKIP() << "no Unix ln to make a folder link with, or no registry (Cross "
+      GTEST_SKIP() << "can't make a link (" << sequence.cant() << ") or no registry (Cross "
                    << NameOf(s.cross) << ", Cross111 " << NameOf(s.backup) << ")";
     sequence.Run();
     ++checked;
@@ -323,10 +334,10 @@ TEST(SwitchModelWine, SampledStatePairsAndSequencesKeepTheInvariants) {
                   << sequence.steps << broken;
   }
   std::printf(
-      "switch model under Wine: %d state/action sequences of %d clicks checked (%d state "
-      "pairs); %d broke an invariant\n",
-      checked, kSequenceLength, static_cast<int>(std::size(kAllStates) * std::size(kAllStates)),
-      reported);
+      "switch model (%s): %d state/action sequences of %d clicks checked (%d state pairs); %d "
+      "broke an invariant\n",
+      UnderWine() ? "Wine's sample" : "all", checked, kSequenceLength,
+      static_cast<int>(std::size(kAllStates) * std::size(kAllStates)), reported);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ class Fixture {
   }
 
   std::string At(const std::string& relative) const { return game_.Path() + "\\" + relative; }
+  e2e::CantDo Make(const std::vector<e2e::Shape>& shapes) { return game_.Make(shapes); }
   Listing Now() const { return game_.Listing(); }
   DWORD AttributesOf(const std::string& relative) const {
     return GetFileAttributesA(At(relative).c_str());
@@ -105,6 +106,20 @@ TEST(RenamePathOnDisk, RenamesOnlyOntoAFreeName) {
     EXPECT_EQ(disk.ops().RenamePath(disk.At("Cross"), disk.At("Cross111")), c.answer) << c.what;
     EXPECT_EQ(disk.Now(), c.after) << c.what;
   }
+}
+
+// Windows refuses to rename a folder while another program holds a file in it open.
+TEST(RenamePathOnDisk, FailsWhileAFileInsideIsHeldOpen) {
+  if (e2e::UnderWine())
+    GTEST_SKIP() << "Wine renames a folder around a file another program holds open";
+  Fixture disk({"Cross\\a.dll"});
+  HANDLE file = CreateFileA(disk.At("Cross\\a.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(disk.ops().RenamePath(disk.At("Cross"), disk.At("Cross111")));
+  EXPECT_EQ(disk.Now(), Listing({"Cross\\", "Cross\\a.dll"}));
+  CloseHandle(file);
+  EXPECT_TRUE(disk.ops().RenamePath(disk.At("Cross"), disk.At("Cross111")));
 }
 
 // Under Wine a file open inside the folder does not stop the rename (Windows refuses); a handle
@@ -178,24 +193,32 @@ TEST(DeleteDirectoryTreeOnDisk, WorksOnThePathExactlyAsGiven) {
   EXPECT_EQ(disk.Now(), Listing());
 }
 
-// A Unix symlink stands in for a junction inside Cross: Wine lists it with attributes 0x410. Wine
-// can't remove such a link without touching its target (RemoveDirectoryA fails while the target
-// holds files), so this proves that nothing is emptied through the link; that the link itself is
-// removed is proved on the fake.
-TEST(DeleteDirectoryTreeOnDisk, NeverEmptiesAFolderThroughALink) {
+// A link inside Cross, of each kind a player can make. The deletion never lists or deletes
+// through it: what it points to, outside, keeps every file. Windows removes the link itself, so
+// Cross goes. Under Wine (a Unix symbolic link stands in for a folder link; a link to a file
+// can't be shown) RemoveDirectoryA fails on a link to a folder that holds files: the link stays
+// and the answer is false; that the link alone goes is proved on the fake there.
+struct LinkInside {
+  const char* name;
+  e2e::Shape link;
+};
+
+const LinkInside kLinksInside[] = {
+    {"Junction", {e2e::Shape::Junction, "Cross/sub/link", "outside"}},
+    {"FolderSymlink", {e2e::Shape::FolderSymlink, "Cross/sub/link", "outside"}},
+    {"FileSymlink", {e2e::Shape::FileSymlink, "Cross/sub/link.txt", "outside/keep.txt"}},
+};
+
+class LinkInsideCross : public ::testing::TestWithParam<LinkInside> {};
+
+TEST_P(LinkInsideCross, IsNeverEmptiedThroughAndGoesAsALink) {
   const Listing kOutside = {"outside\\", "outside\\deeper\\", "outside\\deeper\\keep2.txt",
                             "outside\\keep.txt"};
   Fixture disk({"Cross\\sub\\a.dll", "Cross\\b.dll", "outside\\keep.txt",
                 "outside\\deeper\\keep2.txt"});
-  if (!e2e::StartUnixCommand("Z:\\bin\\ln -s ../../outside Cross/sub/link", disk.At(""))) {
-    GTEST_SKIP() << "no Unix ln to make a folder link with (not under Wine)";
-  }
-  ASSERT_TRUE(e2e::WaitUntil([&] {
-    return disk.AttributesOf("Cross\\sub\\link") ==
-           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
-  }));
+  if (const e2e::CantDo cant = disk.Make({GetParam().link}); !cant.empty()) GTEST_SKIP() << cant;
 
-  disk.ops().DeleteDirectoryTree(disk.At("Cross"));
+  const bool removed = disk.ops().DeleteDirectoryTree(disk.At("Cross"));
 
   Listing outside;
   for (const std::string& entry : disk.Now()) {
@@ -204,11 +227,15 @@ TEST(DeleteDirectoryTreeOnDisk, NeverEmptiesAFolderThroughALink) {
   EXPECT_EQ(outside, kOutside);
   EXPECT_EQ(disk.AttributesOf("Cross\\b.dll"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(disk.AttributesOf("Cross\\sub\\a.dll"), INVALID_FILE_ATTRIBUTES);
-
-  e2e::StartUnixCommand("Z:\\bin\\rm -f Cross/sub/link", disk.At(""));
-  EXPECT_TRUE(e2e::WaitUntil(
-      [&] { return disk.AttributesOf("Cross\\sub\\link") == INVALID_FILE_ATTRIBUTES; }));
+  EXPECT_EQ(removed, !e2e::UnderWine());
+  if (!e2e::UnderWine()) {
+    EXPECT_EQ(disk.Now(), kOutside);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(DeleteDirectoryTreeOnDisk, LinkInsideCross,
+                         ::testing::ValuesIn(kLinksInside),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The handle calls the deletion rests on, on real Win32. A folder held for listing is listed
 // (Wine's FindFirstFileA fails on one held with DELETE access, which is why listing access holds

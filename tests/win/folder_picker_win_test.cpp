@@ -3,6 +3,7 @@
 #include "gamefolder/folder_picker.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,21 @@ struct SeenDialog {
   std::string selectedAtOpen;
 };
 
-// Waits for this process's folder dialog, records what it shows, then hands it to `act`.
-std::thread UseDialogFromAnotherThread(std::function<void(HWND)> act, SeenDialog* seen) {
+// Waits for this process's folder dialog, records what it shows, then hands it to `act`. The
+// tree may show its first selection before the dialog's callback has moved it: with `awaited`,
+// what is selected once that name is, or at the deadline.
+std::thread UseDialogFromAnotherThread(std::function<void(HWND)> act, SeenDialog* seen,
+                                       const std::string& awaited = "") {
   return std::thread([=] {
     HWND dialog = e2e::WaitForFolderDialog(GetCurrentProcessId());
     if (!dialog) return;
     seen->found = true;
     seen->title = e2e::TextOf(GetDlgItem(dialog, e2e::kFolderDialogTitleId));
     seen->owner = GetWindow(dialog, GW_OWNER);
-    e2e::WaitUntil([&] { return !e2e::SelectedFolderName(dialog).empty(); });
+    e2e::WaitUntil([&] {
+      const std::string selected = e2e::SelectedFolderName(dialog);
+      return !selected.empty() && (awaited.empty() || selected == awaited);
+    });
     seen->selectedAtOpen = e2e::SelectedFolderName(dialog);
     act(dialog);
   });
@@ -55,8 +62,9 @@ class FolderPickerOnWine : public testing::Test {
   }
 
   std::string Browse(const std::optional<std::string>& initialFolder,
-                     std::function<void(HWND)> act, SeenDialog* seen) {
-    std::thread user = UseDialogFromAnotherThread(std::move(act), seen);
+                     std::function<void(HWND)> act, SeenDialog* seen,
+                     const std::string& awaited = "") {
+    std::thread user = UseDialogFromAnotherThread(std::move(act), seen, awaited);
     const std::string path = BrowseForFolder(*shell_, kTitle, owner_, initialFolder);
     user.join();
     return path;
@@ -89,7 +97,7 @@ TEST_F(FolderPickerOnWine, ShowsTheTitleOwnedByTheWindowAndCancelGivesTheEmptyTe
 
 TEST_F(FolderPickerOnWine, SelectsTheInitialFolderWhenItOpens) {
   SeenDialog seen;
-  EXPECT_EQ(Browse(game_.Path(), PressOk, &seen), game_.Path());
+  EXPECT_EQ(Browse(game_.Path(), PressOk, &seen, "英雄联盟"), game_.Path());
   EXPECT_EQ(seen.selectedAtOpen, "英雄联盟");
   EXPECT_EQ(PickerInitialFolder, game_.Path());
 }
@@ -105,9 +113,23 @@ TEST_F(FolderPickerOnWine, ADriveRootKeepsItsBackslash) {
   EXPECT_EQ(Browse(std::string("C:\\"), PressOk, &seen), "C:\\");
 }
 
+// The name the shell shows for the computer, which has no file-system path: "我的电脑" under a
+// Chinese Wine, "This PC" on an English Windows 10.
+std::string ComputerName() {
+  LPITEMIDLIST computer = nullptr;
+  if (FAILED(SHGetFolderLocation(nullptr, CSIDL_DRIVES, nullptr, 0, &computer))) return "";
+  SHFILEINFOA info{};
+  SHGetFileInfoA(reinterpret_cast<LPCSTR>(computer), 0, &info, sizeof info,
+                 SHGFI_PIDL | SHGFI_DISPLAYNAME);
+  CoTaskMemFree(computer);
+  return info.szDisplayName;
+}
+
 TEST_F(FolderPickerOnWine, AnItemWithoutAFileSystemPathGivesTheEmptyText) {
   SeenDialog seen;
-  const auto select = [](HWND dialog) { return e2e::SelectTopFolderItem(dialog, "我的电脑"); };
+  const std::string computer = ComputerName();
+  ASSERT_FALSE(computer.empty());
+  const auto select = [&](HWND dialog) { return e2e::SelectTopFolderItem(dialog, computer); };
   EXPECT_EQ(Browse(std::nullopt, SelectThenPressOk(select), &seen), "");
 }
 

@@ -1,9 +1,10 @@
-// DeleteDirectoryTree on real folders (under Wine) that an unfriendly player prepared: a link as
-// the folder itself, names that are not one path component, names that lead back to the folder,
-// and a tree deeper than an ANSI path reaches. Wine makes these from Linux (a Unix symlink
-// stands in for a junction; Wine lists Linux names as they stand, backslashes included), so each
-// case builds them with the Unix shell. The real calls go through a recorder that notes every
-// listing and removal the deletion asked for.
+// DeleteDirectoryTree on real folders that an unfriendly player prepared: a link as the folder
+// itself, names that are not one path component, names that lead back to the folder, and a tree
+// deeper than an ANSI path reaches. The host makes them (tests/e2e/host.h): on Windows with Win32
+// (a junction, a symbolic link, names ending in dots through the wide calls); under Wine from
+// Linux (a Unix symlink stands in for a link; Wine lists Linux names as they stand, backslashes
+// included, which Windows can't hold: those cases run under Wine only). The real calls go
+// through a recorder that notes every listing and removal the deletion asked for.
 
 #include "switch/folder_ops.h"
 
@@ -24,6 +25,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using e2e::Shape;
 
 // The real file system, noting each listing, open and removal as the recording fake does.
 class Recorder : public platform::FileSystem {
@@ -115,23 +117,15 @@ int RunWindowsCommand(std::string commandLine, const std::string& folder) {
   return static_cast<int>(code);
 }
 
-// A game folder with `files` (each holding its own name) that Unix commands then shape. The
-// hostile entries are removed from Linux too: the harness's own clean-up reads Windows names.
+// A game folder with `files` (each holding its own name) that the host then shapes.
 class HostileDisk {
  public:
   explicit HostileDisk(const Lines& files) {
     for (const std::string& file : files) game_.AddFile(file, file);
   }
-  ~HostileDisk() {
-    if (!cleanup_.empty()) e2e::RunUnixScript(cleanup_, game_.Path());
-  }
 
-  // Runs `script` with the Unix shell in the game folder; `cleanup` runs the same way when the
-  // disk goes. False where there is no Unix shell (not under Wine).
-  bool Shape(const std::string& script, const std::string& cleanup) {
-    cleanup_ = cleanup;
-    return e2e::RunUnixScript(script, game_.Path());
-  }
+  // Has the host make `shapes` in the game folder: empty, or why it can't here.
+  e2e::CantDo Make(const std::vector<e2e::Shape>& shapes) { return game_.Make(shapes); }
 
   std::string At(const std::string& relative) const { return game_.Path() + "\\" + relative; }
   Lines Contents(const std::string& relative) const { return e2e::ContentsOf(At(relative)); }
@@ -150,34 +144,47 @@ class HostileDisk {
 
  private:
   e2e::GameFolder game_;
-  std::string cleanup_;
   Recorder fs_;
   FolderOps ops_{fs_};
 };
 
-#define SHAPE_OR_SKIP(disk, script, cleanup) \
-  if (!(disk).Shape(script, cleanup)) GTEST_SKIP() << "no Unix shell to shape the folders with"
+#define MAKE_OR_SKIP(disk, ...)                                           \
+  if (const e2e::CantDo cant = (disk).Make({__VA_ARGS__}); !cant.empty()) \
+  GTEST_SKIP() << cant
 
-// Wine opens a link as the folder it points to, so the handle alone can't tell it is one; the
-// path's own attributes can, and then nothing is listed or removed (the answer is false). On
-// Windows the handle is the link's own and the link alone goes (proved on the fake).
-TEST(DeleteDirectoryTreeOnHostileDisk, TakesALinkGivenAsTheFolderForALink) {
+
+class LinkGivenAsTheFolder : public ::testing::TestWithParam<Shape::Kind> {};
+
+// Windows removes the link alone and answers true. Wine opens a link as the folder it points to,
+// so the handle alone can't tell it is one; the path's own attributes can, and then nothing is
+// listed or removed (the answer is false). What matters on both: nothing is listed or removed
+// through it.
+TEST_P(LinkGivenAsTheFolder, IsRemovedAsALinkAndNeverListed) {
   HostileDisk disk({"outside\\keep.txt", "outside\\deeper\\keep2.txt", "Cross111\\x.dll"});
   const Lines outside = disk.Contents("outside");
-  SHAPE_OR_SKIP(disk, "ln -s outside Cross", "rm -f Cross");
+  MAKE_OR_SKIP(disk, {GetParam(), "Cross", "outside"});
   ASSERT_EQ(disk.fs().GetPathAttributes(disk.At("Cross")),
             static_cast<unsigned long>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 
-  EXPECT_FALSE(disk.ops().DeleteDirectoryTree(disk.At("Cross")));
+  EXPECT_EQ(disk.ops().DeleteDirectoryTree(disk.At("Cross")), !e2e::UnderWine());
 
-  EXPECT_EQ(disk.fs().calls, Lines{"OpenForListing " + disk.At("Cross")});
+  if (e2e::UnderWine()) {
+    EXPECT_EQ(disk.fs().calls, Lines{"OpenForListing " + disk.At("Cross")});
+  }
+  EXPECT_TRUE(disk.fs().CallsOf("FindFiles").empty());
   EXPECT_EQ(disk.Contents("outside"), outside);
 }
+
+INSTANTIATE_TEST_SUITE_P(DeleteDirectoryTreeOnHostileDisk, LinkGivenAsTheFolder,
+                         ::testing::Values(Shape::Junction, Shape::FolderSymlink),
+                         [](const auto& info) {
+                           return info.param == Shape::Junction ? "Junction" : "Symlink";
+                         });
 
 // The whole game folder moved elsewhere and linked back: the usual case, and it must work.
 TEST(DeleteDirectoryTreeOnHostileDisk, WorksThroughALinkAboveTheFolder) {
   HostileDisk disk({"real\\Cross\\a\\b.dll", "real\\Cross\\c.dll", "real\\Cross111\\x.dll"});
-  SHAPE_OR_SKIP(disk, "ln -s real moved", "rm -f moved");
+  MAKE_OR_SKIP(disk, {Shape::Junction, "moved", "real"});
 
   EXPECT_TRUE(disk.ops().DeleteDirectoryTree(disk.At("moved\\Cross")));
 
@@ -208,56 +215,75 @@ TEST(DeleteDirectoryTreeOnHostileDisk, AnotherProcessCannotRenameAFolderBeingDel
 }
 
 // A link to a file outside, inside Cross: Wine lists it as a plain file and opens it as the file
-// it points to, whose final path then is outside; nothing is deleted through it (Windows would
-// delete the link alone). The link stays, so the answer is false.
+// it points to, whose final path then is outside; nothing is deleted through it, the link stays,
+// so the answer is false. Windows deletes the link alone.
 TEST(DeleteDirectoryTreeOnHostileDisk, NeverDeletesTheFileALinkInsidePointsTo) {
   HostileDisk disk({"Cross\\a.dll", "outside\\keep.txt", "Cross111\\x.dll"});
   const Lines outside = disk.Contents("outside");
-  SHAPE_OR_SKIP(disk, "ln -s ../outside/keep.txt Cross/link.dll", "rm -f Cross/link.dll");
+  MAKE_OR_SKIP(disk, {Shape::FileSymlink, "Cross/link.dll", "outside/keep.txt"});
+
+  EXPECT_EQ(disk.ops().DeleteDirectoryTree(disk.At("Cross")), !e2e::UnderWine());
+
+  EXPECT_EQ(disk.Contents("outside"), outside);
+  if (e2e::UnderWine()) {
+    EXPECT_EQ(disk.NamesIn("Cross"), Lines{"link.dll"});
+    EXPECT_TRUE(disk.fs().CallsOf("DeleteEntry " + disk.At("Cross\\link.dll")).empty());
+  } else {
+    EXPECT_EQ(GetFileAttributesA(disk.At("Cross").c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
+// A name inside Cross, beside an ordinary file, that Win32 would not read as that one entry.
+struct OddName {
+  const char* name;  // of the case
+  const char* what;
+  std::vector<e2e::Shape> shapes;
+  const char* listed;  // as the listing of Cross (or of Cross\sub) gives it
+};
+
+void PrintTo(const OddName& c, std::ostream* out) { *out << c.what; }
+
+const OddName kOddNames[] = {
+    {"FolderNamingAFolderBesideCross", "a folder naming a folder beside Cross",
+     {{Shape::Folder, "Cross/..\\outside", ""}}, "..\\outside"},
+    {"FolderNamingTheBackup", "a folder naming the backup",
+     {{Shape::Folder, "Cross/..\\Cross111", ""}}, "..\\Cross111"},
+    {"FileNamingAFileOfTheBackup", "a file naming a file of the backup",
+     {{Shape::File, "Cross/..\\Cross111\\x.dll", ""}}, "..\\Cross111\\x.dll"},
+    {"NameTwoLevelsDownLeadingOut", "a name two levels down leading out",
+     {{Shape::Folder, "Cross/sub/..\\..\\outside", ""}}, "..\\..\\outside"},
+    {"TrailingDots", "trailing dots: Win32 reads the folder itself",
+     {{Shape::Folder, "Cross/...", ""}}, "..."},
+    {"TrailingDot", "a trailing dot: Win32 reads another file",
+     {{Shape::File, "Cross/b.dll.", ""}, {Shape::File, "Cross/b.dll", ""}}, "b.dll."},
+    {"Wildcard", "a wildcard", {{Shape::Folder, "Cross/c*", ""}}, "c*"},
+};
+
+class NameNotOnePathComponent : public ::testing::TestWithParam<OddName> {};
+
+// Joined as it stands, each name would name something outside Cross (or a different entry of
+// it): the entry stays, the rest of Cross goes, and nothing outside changes.
+TEST_P(NameNotOnePathComponent, IsLeftWhereItIs) {
+  const OddName& c = GetParam();
+  HostileDisk disk({"Cross\\a.dll", "Cross\\sub\\s.dll", "Cross111\\x.dll", "outside\\keep.txt"});
+  const Lines backup = disk.Contents("Cross111");
+  const Lines outside = disk.Contents("outside");
+  if (const e2e::CantDo cant = disk.Make(c.shapes); !cant.empty()) GTEST_SKIP() << cant;
 
   EXPECT_FALSE(disk.ops().DeleteDirectoryTree(disk.At("Cross")));
 
+  EXPECT_EQ(disk.Contents("Cross111"), backup);
   EXPECT_EQ(disk.Contents("outside"), outside);
-  EXPECT_EQ(disk.NamesIn("Cross"), Lines{"link.dll"});
-  EXPECT_TRUE(disk.fs().CallsOf("DeleteEntry " + disk.At("Cross\\link.dll")).empty());
+  const Lines left = disk.NamesIn("Cross");
+  const Lines leftInSub = disk.NamesIn("Cross\\sub");
+  EXPECT_TRUE(std::find(left.begin(), left.end(), c.listed) != left.end() ||
+              std::find(leftInSub.begin(), leftInSub.end(), c.listed) != leftInSub.end());
+  EXPECT_EQ(std::find(left.begin(), left.end(), "a.dll"), left.end());
 }
 
-// Each name is made by Linux inside Cross, beside an ordinary file. Joined as it stands, each
-// would name something outside Cross (or a different entry of it).
-TEST(DeleteDirectoryTreeOnHostileDisk, LeavesEveryNameThatIsNotOnePathComponent) {
-  const struct {
-    const char* what;
-    const char* make;  // shell commands, run in the game folder
-    const char* name;  // as the listing of Cross (or of Cross\sub) gives it
-  } kCases[] = {
-      {"a folder naming a folder beside Cross", "mkdir 'Cross/..\\outside'", "..\\outside"},
-      {"a folder naming the backup", "mkdir 'Cross/..\\Cross111'", "..\\Cross111"},
-      {"a file naming a file of the backup", "touch 'Cross/..\\Cross111\\x.dll'",
-       "..\\Cross111\\x.dll"},
-      {"a name two levels down leading out", "mkdir -p 'Cross/sub/..\\..\\outside'",
-       "..\\..\\outside"},
-      {"trailing dots: Win32 reads the folder itself", "mkdir Cross/...", "..."},
-      {"a trailing dot: Win32 reads another file", "touch 'Cross/b.dll.' Cross/b.dll", "b.dll."},
-      {"a wildcard", "mkdir 'Cross/c*'", "c*"},
-  };
-  for (const auto& c : kCases) {
-    HostileDisk disk({"Cross\\a.dll", "Cross\\sub\\s.dll", "Cross111\\x.dll", "outside\\keep.txt"});
-    const Lines backup = disk.Contents("Cross111");
-    const Lines outside = disk.Contents("outside");
-    if (!disk.Shape(c.make, "rm -rf Cross")) GTEST_SKIP() << "no Unix shell";
-
-    EXPECT_FALSE(disk.ops().DeleteDirectoryTree(disk.At("Cross"))) << c.what;
-
-    EXPECT_EQ(disk.Contents("Cross111"), backup) << c.what;
-    EXPECT_EQ(disk.Contents("outside"), outside) << c.what;
-    const Lines left = disk.NamesIn("Cross");
-    const Lines leftInSub = disk.NamesIn("Cross\\sub");
-    EXPECT_TRUE(std::find(left.begin(), left.end(), c.name) != left.end() ||
-                std::find(leftInSub.begin(), leftInSub.end(), c.name) != leftInSub.end())
-        << c.what;
-    EXPECT_EQ(std::find(left.begin(), left.end(), "a.dll"), left.end()) << c.what;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(DeleteDirectoryTreeOnHostileDisk, NameNotOnePathComponent,
+                         ::testing::ValuesIn(kOddNames),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Two folders whose names lead back to Cross itself ("a\.." is Cross): followed, each level
 // would list Cross again, twice, until the path grew too long; 2 to the power of about 100
@@ -265,7 +291,7 @@ TEST(DeleteDirectoryTreeOnHostileDisk, LeavesEveryNameThatIsNotOnePathComponent)
 TEST(DeleteDirectoryTreeOnHostileDisk, NamesLeadingBackToTheFolderAreNotFollowed) {
   HostileDisk disk({"Cross\\a.dll", "Cross111\\x.dll"});
   const Lines backup = disk.Contents("Cross111");
-  SHAPE_OR_SKIP(disk, "mkdir 'Cross/a\\..' 'Cross/b\\..'", "rm -rf Cross");
+  MAKE_OR_SKIP(disk, {Shape::Folder, "Cross/a\\..", ""}, {Shape::Folder, "Cross/b\\..", ""});
 
   EXPECT_FALSE(disk.ops().DeleteDirectoryTree(disk.At("Cross")));
 
@@ -280,9 +306,9 @@ TEST(DeleteDirectoryTreeOnHostileDisk, ListsEachLevelOfADeepTreeOnce) {
   const struct { int depth; bool removed; } kCases[] = {{80, true}, {400, false}};
   for (const auto& c : kCases) {
     HostileDisk disk({"Cross111\\x.dll"});
-    const std::string make = "p=Cross; for i in $(seq " + std::to_string(c.depth) +
-                             "); do p=$p/d; done; mkdir -p $p; touch $p/f.dll";
-    if (!disk.Shape(make, "rm -rf Cross")) GTEST_SKIP() << "no Unix shell";
+    std::string deep = "Cross";
+    for (int level = 0; level < c.depth; ++level) deep += "/d";
+    MAKE_OR_SKIP(disk, {Shape::File, deep + "/f.dll", ""});
 
     EXPECT_EQ(disk.ops().DeleteDirectoryTree(disk.At("Cross")), c.removed) << c.depth;
 

@@ -87,7 +87,7 @@ TEST_F(RealRegistryTest, ReadsTheGamesUninstallEntry) {
   ASSERT_TRUE(
       SetValue(facts::kUninstallKey.c_str(), "InstallSource", REG_SZ, "D:\\Games\\英雄联盟\0"s));
   EXPECT_EQ(Read(texts::kInstallSourcePath), "D:\\Games\\英雄联盟");
-  RegDeleteTreeA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str());
+  RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str(), "InstallSource");
   EXPECT_EQ(Read(texts::kInstallSourcePath), "");
 }
 
