@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/global_texts.h"
-#include "app/texts.h"
+#include "texts/texts.h"
 
 namespace {
 

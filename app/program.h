@@ -15,7 +15,7 @@
 #include "platform/shell.h"
 #include "switch/client_check.h"
 #include "switch/cross_switch.h"
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 #include "ui/main_window.h"
 #include "ui/notices.h"
 

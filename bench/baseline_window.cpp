@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #ifdef KESTROVA_REQUIRED_PARTS
-#include "app/texts.h"
+#include "texts/texts.h"
 #endif
 
 namespace {

@@ -16,7 +16,7 @@ double TimeOptimizeClick(const Game& game) {
   double elapsed = 0;
   {
     RunningKestrova kestrova(game);
-    elapsed = TimeClickToNotice(kestrova, e2e::ids::按钮1, "优化成功！");
+    elapsed = TimeClickToNotice(kestrova, e2e::ids::kOptimizeButton, "优化成功！");
   }
   const std::string cross = game.Path() + "\\Cross";
   if (!RemoveDirectoryA(cross.c_str()) || !MoveFileA((cross + "111").c_str(), cross.c_str()))

@@ -5,7 +5,7 @@
 #include "bench/cases.h"
 #include "bench/fixtures.h"
 #include "platform/win32/win32_platform.h"
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 #include "tests/model/path_deletion.h"
 
 namespace bench {
@@ -65,7 +65,7 @@ double TimeRestoreClick(int files) {
   BuildTree(game.Path() + "\\Cross", files);
   game.AddFile("Cross111\\a.dll");
   RunningKestrova kestrova(game);
-  return TimeClickToNotice(kestrova, e2e::ids::按钮2, "还原成功！");
+  return TimeClickToNotice(kestrova, e2e::ids::kRestoreButton, "还原成功！");
 }
 
 std::vector<Comparison> RowsFor(const std::string& files, const TreeSamples& samples) {

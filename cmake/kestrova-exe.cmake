@@ -8,7 +8,7 @@ if(NOT KESTROVA_MANIFEST MATCHES "name=\"Kestrova\" version=\"${PROJECT_VERSION}
   message(FATAL_ERROR "resources/kestrova.manifest: set its version to ${PROJECT_VERSION}.0")
 endif()
 
-add_executable(Kestrova WIN32 app/main.cpp app/release_runtime.cpp app/load_config.cpp
+add_executable(Kestrova WIN32 app/main.cpp runtime/release_runtime.cpp runtime/load_config.cpp
                resources/kestrova.rc)
 target_link_libraries(Kestrova PRIVATE kestrova_win32)
 target_include_directories(Kestrova PRIVATE ${CMAKE_BINARY_DIR}/generated)

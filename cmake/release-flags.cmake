@@ -13,6 +13,6 @@ add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions> -fno-asynchronous
 
 # A canary before the return address of every function with a local array or an address taken
 # (39 functions, 1 KB of the file). The canary and the routine that ends the process on a
-# mismatch are the program's own (app/load_config.cpp), not libssp's, whose set-up would load
+# mismatch are the program's own (runtime/load_config.cpp), not libssp's, whose set-up would load
 # the crypto provider DLLs before the program's first call could limit the DLL search.
 add_compile_options(-fstack-protector-strong)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz/gbk_text.h"
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 #include "tests/fakes/fake_file_system.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/global_texts.h"
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "gamefolder/folder_picker.h"
 #include "gamefolder/registry_text.h"
 
@@ -21,7 +21,7 @@ void GameFolderDiscovery::Run() {
       return;
     }
   }
-  window_.SetControlCaption(ui::Control::标签1,
+  window_.SetControlCaption(ui::Control::PathLabel,
                             texts::kPathLabelPrefix + *GamePath + texts::kPathLabelSuffix);
   SetRestoreButtonState();
   SetOptimizeButtonState();
@@ -30,7 +30,7 @@ void GameFolderDiscovery::Run() {
 void GameFolderDiscovery::SetRestoreButtonState() {
   if (!folders_.IsDirectory(GamePathWith(texts::kBackupSuffix)) ||
       folders_.IsDirectoryEmpty(GamePathWith(texts::kBackupSuffix))) {
-    window_.SetControlDisabled(ui::Control::按钮2, true);
+    window_.SetControlDisabled(ui::Control::RestoreButton, true);
   }
 }
 
@@ -38,9 +38,9 @@ void GameFolderDiscovery::SetRestoreButtonState() {
 void GameFolderDiscovery::SetOptimizeButtonState() {
   if (folders_.IsDirectory(GamePathWith(texts::kComponentSuffix))) {
     if (folders_.IsDirectoryEmpty(GamePathWith(texts::kComponentSuffix)))
-      window_.SetControlDisabled(ui::Control::按钮1, true);
+      window_.SetControlDisabled(ui::Control::OptimizeButton, true);
     return;
   }
   folders_.MakeDirectoryPath(GamePathWith(texts::kComponentSuffix));
-  window_.SetControlDisabled(ui::Control::按钮1, true);
+  window_.SetControlDisabled(ui::Control::OptimizeButton, true);
 }

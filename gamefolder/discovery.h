@@ -4,7 +4,7 @@
 
 #include "platform/registry.h"
 #include "platform/shell.h"
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 #include "ui/notices.h"
 #include "ui/window.h"
 

@@ -1,6 +1,6 @@
 #include "switch/client_check.h"
 
-#include "app/texts.h"
+#include "texts/texts.h"
 
 // A byte of 0x80 or more leads a double-byte character; its trail byte may fall in "A".."Z"
 // and must stay as it is.

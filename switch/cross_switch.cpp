@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/global_texts.h"
-#include "app/texts.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ void CrossSwitch::HandleOptimizeClick() {
     return;
   }
   folders_.MakeDirectoryPath(ComponentPath());
-  window_.SetControlDisabled(ui::Control::按钮2, false);
-  window_.SetControlDisabled(ui::Control::按钮1, true);
+  window_.SetControlDisabled(ui::Control::RestoreButton, false);
+  window_.SetControlDisabled(ui::Control::OptimizeButton, true);
   notices_.ShowNotice(texts::kOptimizeDone, ui::kStyleInformation);
 }
 
@@ -52,8 +52,8 @@ void CrossSwitch::HandleRestoreClick() {
     window_.DestroyMainWindow();  // only once the notice is closed; the window goes later
     return;
   }
-  window_.SetControlDisabled(ui::Control::按钮2, true);
-  window_.SetControlDisabled(ui::Control::按钮1, false);
+  window_.SetControlDisabled(ui::Control::RestoreButton, true);
+  window_.SetControlDisabled(ui::Control::OptimizeButton, false);
   notices_.ShowNotice(texts::kRestoreDone, ui::kStyleInformation);
 }
 
@@ -76,7 +76,7 @@ bool CrossSwitch::MakeRoomForBackup() {
     folders_.RemoveEmptyDirectory(BackupPath());  // the rename tells whether the name is free
     return true;
   }
-  if (notices_.ShowNotice(texts::kOverwriteBackup, ui::kStyleQuestion) != ui::kAnswerYes)
+  if (notices_.ShowNotice(texts::kOverwriteBackup, ui::kStyleQuestion) != ui::Answer::Yes)
     return false;
   // What else stays behind makes the rename fail.
   if (folders_.DeleteTreeKeeping(BackupPath(), ComponentPath()) == TreeDeletion::kReachesKept) {

@@ -3,7 +3,7 @@
 // deletes Cross and gives the backup its name back.
 
 #include "switch/client_check.h"
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 #include "ui/notices.h"
 #include "ui/window.h"
 
@@ -12,9 +12,9 @@ class CrossSwitch {
   CrossSwitch(ClientCheck& clients, FolderOps& folders, ui::Notices& notices, ui::Window& window)
       : clients_(clients), folders_(folders), notices_(notices), window_(window) {}
 
-  /// Clicked event of 按钮1.
+  /// Clicked event of the optimize button ("优化").
   void HandleOptimizeClick();
-  /// Clicked event of 按钮2.
+  /// Clicked event of the restore button ("还原").
   void HandleRestoreClick();
 
  private:

@@ -1,6 +1,6 @@
 #pragma once
 // What several test programs state about the game and build their expectations with, written
-// once. Kept apart from app/texts.h on purpose: a slip there shows as a failure instead of being
+// once. Kept apart from texts/texts.h on purpose: a slip there shows as a failure instead of being
 // copied into the tests.
 
 #include <string>

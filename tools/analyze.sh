@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Static analysis of the program's own code (app ui gamefolder switch platform), one pass or fail
+# Static analysis of the program's own code (every product folder), one pass or fail
 # each: clang-tidy with .clang-tidy, over the native build and, for platform/win32, the entry and
 # the 32-bit image's load configuration record, the MinGW build's compile commands; cppcheck with
 # tools/cppcheck-suppressions.txt.
@@ -7,9 +7,7 @@
 #   tools/analyze.sh [--xml FILE]
 #
 # clang takes no code page 936 execution charset, so -fexec-charset=GBK is left out of the compile
-# commands it reads; the literals' bytes change nothing it checks. cppcheck 2.10 can't read the
-# controls' Chinese names (标签1 ...), so it reads a copy where they are spelt in ASCII: the
-# lines stay where they are.
+# commands it reads; the literals' bytes change nothing it checks.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
@@ -38,22 +36,18 @@ run_clang_tidy() {
   compile_commands "$out/win32" --preset win32 || return 1
   # shellcheck disable=SC2046  # one argument per source file
   clang-tidy-14 --quiet -p "$out/native/db" \
-      $(ls app/*.cpp ui/*.cpp gamefolder/*.cpp switch/*.cpp |
-        grep -v '^app/\(main\|load_config\)\.cpp$') &&
+      $(ls app/*.cpp ui/*.cpp folders/*.cpp gamefolder/*.cpp switch/*.cpp \
+           runtime/release_runtime.cpp | grep -v '^app/main\.cpp$') &&
     clang-tidy-14 --quiet -p "$out/win32/db" --extra-arg=--target=i686-w64-mingw32 \
       --extra-arg=-isystem"$mingw_cxx" --extra-arg=-isystem"$mingw_cxx/i686-w64-mingw32" \
-      platform/win32/*.cpp app/main.cpp app/load_config.cpp
+      platform/win32/*.cpp app/main.cpp runtime/load_config.cpp
 }
 
 run_cppcheck() {
-  local copy=$out/cppcheck-source
-  rm -rf "$copy"
-  mkdir -p "$copy"
-  cp -r app ui gamefolder switch platform "$copy/"
-  grep -rl '标签\|按钮' "$copy" | xargs -r sed -i 's/标签1/Label1/g; s/标签3/Label3/g; s/按钮1/Button1/g; s/按钮2/Button2/g'
-  (cd "$copy" && cppcheck --std=c++17 --language=c++ --enable=warning,style,performance,portability \
+  cppcheck --std=c++17 --language=c++ --enable=warning,style,performance,portability \
     --platform=win32A -D_WIN32 -I . --inline-suppr --quiet --error-exitcode=1 \
-    --suppressions-list="$root/tools/cppcheck-suppressions.txt" app ui gamefolder switch platform)
+    --suppressions-list="$root/tools/cppcheck-suppressions.txt" \
+    app runtime ui texts folders gamefolder switch platform
 }
 
 for check in clang-tidy cppcheck; do

@@ -3,7 +3,7 @@
 
     tools/pe-load-config.py FILE MAP
 
-GNU ld 2.40 links the record (app/load_config.cpp) but leaves data directory entry 10 zero for
+GNU ld 2.40 links the record (runtime/load_config.cpp) but leaves data directory entry 10 zero for
 i386, so Windows' loader would never read it. This step takes the record's address from the link
 map (MAP, written with -Wl,-Map), and stores its relative address and its size (the record's
 first field) in that entry. Run it before tools/pe-checksum.py, which must see the final bytes.

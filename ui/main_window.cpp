@@ -1,6 +1,6 @@
 #include "ui/main_window.h"
 
-#include "app/texts.h"
+#include "texts/texts.h"
 
 namespace ui {
 
@@ -15,10 +15,10 @@ struct ControlPlace {
 
 // Created in this order; places are in the window's client area.
 constexpr ControlPlace kControls[] = {
-    {Control::标签1, platform::ControlKind::Label, "", 16, 8, 344, 40},
-    {Control::按钮1, platform::ControlKind::PushButton, texts::kOptimizeButton, 120, 56, 136, 32},
-    {Control::按钮2, platform::ControlKind::PushButton, texts::kRestoreButton, 120, 96, 136, 32},
-    {Control::标签3, platform::ControlKind::Label, texts::kExplanation, 16, 144, 344, 88},
+    {Control::PathLabel, platform::ControlKind::Label, "", 16, 8, 344, 40},
+    {Control::OptimizeButton, platform::ControlKind::PushButton, texts::kOptimizeButton, 120, 56, 136, 32},
+    {Control::RestoreButton, platform::ControlKind::PushButton, texts::kRestoreButton, 120, 96, 136, 32},
+    {Control::Explanation, platform::ControlKind::Label, texts::kExplanation, 16, 144, 344, 88},
 };
 
 }  // namespace
@@ -27,10 +27,10 @@ int CenteredOrigin(int screen, int size) { return (screen - size) / 2; }
 
 int ControlId(Control control) {
   switch (control) {
-    case Control::标签1: return 101;
-    case Control::按钮1: return 102;
-    case Control::按钮2: return 103;
-    case Control::标签3: return 104;
+    case Control::PathLabel: return 101;
+    case Control::OptimizeButton: return 102;
+    case Control::RestoreButton: return 103;
+    case Control::Explanation: return 104;
   }
   return 0;
 }
@@ -66,8 +66,8 @@ void MainWindow::DestroyMainWindow() {
 }
 
 void MainWindow::OnClicked(int controlId) {
-  if (controlId == ControlId(Control::按钮1) && handlers_.optimizeClick) handlers_.optimizeClick();
-  if (controlId == ControlId(Control::按钮2) && handlers_.restoreClick) handlers_.restoreClick();
+  if (controlId == ControlId(Control::OptimizeButton) && handlers_.optimizeClick) handlers_.optimizeClick();
+  if (controlId == ControlId(Control::RestoreButton) && handlers_.restoreClick) handlers_.restoreClick();
 }
 
 void MainWindow::OnPrivateClose() {

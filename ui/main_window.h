@@ -22,8 +22,8 @@ int ControlId(Control control);
 class MainWindow : public Window, public platform::GuiEvents {
  public:
   struct Handlers {
-    std::function<void()> optimizeClick;  // 按钮1 clicked
-    std::function<void()> restoreClick;   // 按钮2 clicked
+    std::function<void()> optimizeClick;  // the optimize button clicked
+    std::function<void()> restoreClick;   // the restore button clicked
     std::function<void()> destroyed;      // the window is gone
   };
 

@@ -1,6 +1,6 @@
 #include "ui/notices.h"
 
-#include "app/texts.h"
+#include "texts/texts.h"
 
 namespace ui {
 
@@ -8,16 +8,16 @@ unsigned SystemStyleFor(unsigned style) {
   return (style & platform::kMbSystemModal) ? style : style | platform::kMbTaskModal;
 }
 
-int AnswerCodeFor(int messageBoxResult) {
+Answer AnswerFor(int messageBoxResult) {
   if (messageBoxResult >= platform::kIdOk && messageBoxResult <= platform::kIdNo)
-    return messageBoxResult - platform::kIdOk;
-  return kAnswerOk;
+    return static_cast<Answer>(messageBoxResult);
+  return Answer::Ok;
 }
 
-int Notices::ShowNotice(const std::string& text, unsigned style, const char* caption,
+Answer Notices::ShowNotice(const std::string& text, unsigned style, const char* caption,
                         platform::WindowHandle owner) {
   const char* shownCaption = caption ? caption : texts::kNoticeCaption;
-  return AnswerCodeFor(
+  return AnswerFor(
       boxes_.ShowMessageBox(owner, text.c_str(), shownCaption, SystemStyleFor(style)));
 }
 

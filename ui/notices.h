@@ -17,23 +17,29 @@ constexpr unsigned kStyleExclamation = platform::kMbOk | platform::kMbIconExclam
 // OK, information sign (64): successes.
 constexpr unsigned kStyleInformation = platform::kMbOk | platform::kMbIconAsterisk;
 
-// Answer codes: the MessageBoxA result less one (IDOK 1 is 0 ... IDNO 7 is 6).
-constexpr int kAnswerOk = platform::kIdOk - 1;
-constexpr int kAnswerYes = platform::kIdYes - 1;
-constexpr int kAnswerNo = platform::kIdNo - 1;
+/// The button the player closed a notice with, numbered as Windows numbers it (IDOK ... IDNO).
+enum class Answer {
+  Ok = platform::kIdOk,
+  Cancel = platform::kIdCancel,
+  Abort,
+  Retry,
+  Ignore,
+  Yes = platform::kIdYes,
+  No = platform::kIdNo,
+};
 
 /// The style handed to MessageBoxA: MB_TASKMODAL added unless the style is MB_SYSTEMMODAL.
 unsigned SystemStyleFor(unsigned style);
-/// The answer code for a MessageBoxA result: IDOK 0 ... IDNO 6; anything else, failure
-/// included, 0.
-int AnswerCodeFor(int messageBoxResult);
+/// The answer a MessageBoxA result stands for; anything else, a box that could not be shown (0)
+/// included, counts as Ok.
+Answer AnswerFor(int messageBoxResult);
 
 class Notices {
  public:
   explicit Notices(platform::MessageBoxes& boxes) : boxes_(boxes) {}
-  /// Shows the notice and returns the answer code once the user has closed it. Without a
+  /// Shows the notice and returns the player's answer once it has been closed. Without a
   /// caption the caption is "信息：".
-  int ShowNotice(const std::string& text, unsigned style, const char* caption = nullptr,
+  Answer ShowNotice(const std::string& text, unsigned style, const char* caption = nullptr,
                  platform::WindowHandle owner = nullptr);
 
  private:

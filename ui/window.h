@@ -8,7 +8,7 @@
 
 namespace ui {
 
-enum class Control { 标签1, 标签3, 按钮1, 按钮2 };
+enum class Control { PathLabel, Explanation, OptimizeButton, RestoreButton };
 
 class Window {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/e2e/fault_steps.h"
 #include "tests/e2e/folder_dialog.h"
 
@@ -77,12 +77,12 @@ class Discovery : public AppTest {
 using SmokeDiscovery = Discovery;
 
 // Proves a REG_SZ install folder is taken without the dialog and without the uninstaller, and
-// shown in 标签1 exactly.
+// shown in the path label exactly.
 TEST_F(SmokeDiscovery, RegistryFolderIsShownWithoutTheDialog) {
   game_.Remove("英雄联盟卸载.exe");
   HWND main = StartWithInstallSource(game_.Path());
   ASSERT_TRUE(main);
-  EXPECT_EQ(TextOf(ControlOf(main, ids::标签1)), PathLabel(game_.Path()));
+  EXPECT_EQ(TextOf(ControlOf(main, ids::kPathLabel)), PathLabel(game_.Path()));
   EXPECT_FALSE(FindFolderDialog(apps_.back().Id()));
   EXPECT_FALSE(FindNotice(apps_.back().Id()));
   Close(main);
@@ -130,17 +130,17 @@ TEST_P(StoredValues, AreUsedAsStored) {
                                                       << SystemDrive();
   HWND main = StartWithInstallSource(c.value(game_.Path()), c.type);
   ASSERT_TRUE(main);
-  EXPECT_EQ(TextOf(ControlOf(main, ids::标签1)), PathLabel(c.shown(game_.Path())));
+  EXPECT_EQ(TextOf(ControlOf(main, ids::kPathLabel)), PathLabel(c.shown(game_.Path())));
   // Cross and Cross111 hold a file each, found through the path as shown.
-  EXPECT_TRUE(Enabled(main, ids::按钮1));
-  EXPECT_TRUE(Enabled(main, ids::按钮2));
+  EXPECT_TRUE(Enabled(main, ids::kOptimizeButton));
+  EXPECT_TRUE(Enabled(main, ids::kRestoreButton));
   Close(main);
 }
 
 INSTANTIATE_TEST_SUITE_P(Discovery, StoredValues, ::testing::ValuesIn(kStoredValues),
                          RowName<StoredValue>);
 
-// Proves an "&" in the game path is drawn as itself in 标签1, not taken for a mnemonic mark:
+// Proves an "&" in the game path is drawn as itself in the path label, not taken for a mnemonic mark:
 // the label's pixels on screen are the text drawn without prefix processing.
 TEST_F(Discovery, AmpersandInThePathIsDrawn) {
   constexpr UINT kLabelFormat = DT_NOCLIP | DT_WORDBREAK | DT_VCENTER;  // 0x114, as labels are drawn
@@ -148,11 +148,11 @@ TEST_F(Discovery, AmpersandInThePathIsDrawn) {
   const std::string path = game_.Path() + "\\A&B";
   HWND main = StartWithInstallSource(path);
   ASSERT_TRUE(main);
-  HWND label = ControlOf(main, ids::标签1);
+  HWND label = ControlOf(main, ids::kPathLabel);
   const Pixels asItself = DrawnText(label, PathLabel(path), kLabelFormat | DT_NOPREFIX);
   ASSERT_NE(asItself, DrawnText(label, PathLabel(path), kLabelFormat)) << "the two look alike";
   EXPECT_TRUE(WaitUntil([&] { return ScreenPixels(ScreenRect(label)) == asItself; }))
-      << "标签1 does not show the path with its ampersand";
+      << "the path label does not show the path with its ampersand";
   Close(main);
 }
 
@@ -161,8 +161,8 @@ struct ButtonRow {
   const char* name;
   std::vector<std::string> folders;  // below the game folder
   std::vector<std::string> files;
-  bool optimizeEnabled;  // 按钮1
-  bool restoreEnabled;   // 按钮2
+  bool optimizeEnabled;
+  bool restoreEnabled;
   bool crossIsFolderAfter;
 };
 
@@ -193,8 +193,8 @@ TEST_P(FirstButtonStates, FollowCrossAndCross111) {
 
   HWND main = StartWithInstallSource(game_.Path());
   ASSERT_TRUE(main);
-  EXPECT_EQ(Enabled(main, ids::按钮1), row.optimizeEnabled);
-  EXPECT_EQ(Enabled(main, ids::按钮2), row.restoreEnabled);
+  EXPECT_EQ(Enabled(main, ids::kOptimizeButton), row.optimizeEnabled);
+  EXPECT_EQ(Enabled(main, ids::kRestoreButton), row.restoreEnabled);
   const DWORD cross = GetFileAttributesA((game_.Path() + "\\Cross").c_str());
   EXPECT_EQ(cross != INVALID_FILE_ATTRIBUTES && (cross & FILE_ATTRIBUTE_DIRECTORY) != 0,
             row.crossIsFolderAfter);
@@ -210,8 +210,8 @@ TEST_F(Discovery, RegistryFolderThatIsGoneIsMadeAgain) {
   HWND main = StartWithInstallSource(gone);
   ASSERT_TRUE(main);
   EXPECT_FALSE(FindNotice(apps_.back().Id()));
-  EXPECT_FALSE(Enabled(main, ids::按钮1));
-  EXPECT_FALSE(Enabled(main, ids::按钮2));
+  EXPECT_FALSE(Enabled(main, ids::kOptimizeButton));
+  EXPECT_FALSE(Enabled(main, ids::kRestoreButton));
   EXPECT_TRUE(GetFileAttributesA((gone + "\\Cross").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
   Close(main);
 }
@@ -274,9 +274,9 @@ TEST_P(ChosenFolderWithTheUninstaller, IsAccepted) {
 
   HWND main = WaitForMainWindow(apps_.back());
   ASSERT_TRUE(main);
-  EXPECT_EQ(TextOf(ControlOf(main, ids::标签1)), PathLabel(game_.Path()));
-  EXPECT_TRUE(Enabled(main, ids::按钮1));
-  EXPECT_FALSE(Enabled(main, ids::按钮2));
+  EXPECT_EQ(TextOf(ControlOf(main, ids::kPathLabel)), PathLabel(game_.Path()));
+  EXPECT_TRUE(Enabled(main, ids::kOptimizeButton));
+  EXPECT_FALSE(Enabled(main, ids::kRestoreButton));
   Close(main);
 }
 

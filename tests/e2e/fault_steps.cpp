@@ -1,6 +1,6 @@
 #include "tests/e2e/fault_steps.h"
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/shared_facts.h"
 
 namespace e2e {
@@ -33,8 +33,8 @@ std::string AnswerNextNotice(DWORD pid, int buttonId) {
 }
 
 std::string ButtonStates(HWND window) {
-  return std::string("优化 ") + (IsWindowEnabled(ControlOf(window, ids::按钮1)) ? "on" : "off") +
-         ", 还原 " + (IsWindowEnabled(ControlOf(window, ids::按钮2)) ? "on" : "off");
+  return std::string("优化 ") + (IsWindowEnabled(ControlOf(window, ids::kOptimizeButton)) ? "on" : "off") +
+         ", 还原 " + (IsWindowEnabled(ControlOf(window, ids::kRestoreButton)) ? "on" : "off");
 }
 
 void ClickThrough(const Process& app, HWND window, int button,

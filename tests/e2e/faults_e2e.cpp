@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/e2e/fault_steps.h"
 #include "tests/shared_facts.h"
 
@@ -41,27 +41,27 @@ struct WineFault {
 
 const WineFault kWineFaults[] = {
     {"OptimizeYesReadOnlyFileInBackup",
-     "优化, Yes: a read-only file in the old backup stays, so the rename fails", ids::按钮1,
+     "优化, Yes: a read-only file in the old backup stays, so the rename fails", ids::kOptimizeButton,
      Then(kBackup, kCross), nullptr, "Cross111\\deep\\c.dll", {kAsked, kOptimizeFailed}, false,
      "优化 on, 还原 on",
      Then({"Cross111\\", "Cross111\\deep\\", "Cross111\\deep\\c.dll=old-c"}, kCross)},
     {"OptimizeYesBackupFileHeld",
-     "优化, Yes: a file of the old backup open without delete sharing stays", ids::按钮1,
+     "优化, Yes: a file of the old backup open without delete sharing stays", ids::kOptimizeButton,
      Then(kBackup, kCross), "Cross111\\a.dll", nullptr, {kAsked, kOptimizeFailed}, false,
      "优化 on, 还原 on", Then({"Cross111\\", "Cross111\\a.dll=old-a"}, kCross)},
     {"OptimizeEmptyBackupHeld",
-     "优化: an empty Cross111 held open can't be removed, so the rename fails", ids::按钮1,
+     "优化: an empty Cross111 held open can't be removed, so the rename fails", ids::kOptimizeButton,
      Then({"Cross111\\"}, kCross), "Cross111", nullptr, {kOptimizeFailed}, false,
      "优化 on, 还原 off", Then({"Cross111\\"}, kCross)},
     {"RestoreCrossFileHeld",
      "还原: a file in Cross open without delete sharing stays; the backup is untouched",
-     ids::按钮2, Then(kBackup, kCross), "Cross\\sub\\b.dll", nullptr, {kRestoreFailed}, true, "",
+     ids::kRestoreButton, Then(kBackup, kCross), "Cross\\sub\\b.dll", nullptr, {kRestoreFailed}, true, "",
      Then(kBackup, {"Cross\\", "Cross\\sub\\", "Cross\\sub\\b.dll=new-b"})},
     {"RestoreBackupHeld",
      "还原: Cross111 held open: Cross goes, the rename fails, the backup is untouched",
-     ids::按钮2, Then(kBackup, kCross), "Cross111", nullptr, {kRestoreFailed}, true, "", kBackup},
+     ids::kRestoreButton, Then(kBackup, kCross), "Cross111", nullptr, {kRestoreFailed}, true, "", kBackup},
     {"RestoreCrossFolderHeld",
-     "还原: a folder in Cross held open stays with the folders above it", ids::按钮2,
+     "还原: a folder in Cross held open stays with the folders above it", ids::kRestoreButton,
      Then(kBackup, kCross), "Cross\\sub", nullptr, {kRestoreFailed}, true, "",
      Then(kBackup, {"Cross\\", "Cross\\sub\\"})},
 };

@@ -26,10 +26,10 @@ constexpr Millis kStartDeadline{15000};
 
 // The main window's control ids.
 namespace ids {
-constexpr int 标签1 = 101;
-constexpr int 按钮1 = 102;
-constexpr int 按钮2 = 103;
-constexpr int 标签3 = 104;
+constexpr int kPathLabel = 101;
+constexpr int kOptimizeButton = 102;
+constexpr int kRestoreButton = 103;
+constexpr int kExplanation = 104;
 }  // namespace ids
 
 // ---- Waiting ----

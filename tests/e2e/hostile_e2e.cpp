@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/e2e/fault_steps.h"
 #include "tests/e2e/folder_dialog.h"
 
@@ -145,13 +145,13 @@ TEST_P(TakenValues, AsTheyStandAndSwitchBothWays) {
   Process app = StartKestrova();
   HWND window = WaitForMainWindow(app);
   ASSERT_TRUE(window);
-  EXPECT_EQ(TextOf(ControlOf(window, ids::标签1)), "游戏路径：" + c.label(folder) + kLabelSuffix);
+  EXPECT_EQ(TextOf(ControlOf(window, ids::kPathLabel)), "游戏路径：" + c.label(folder) + kLabelSuffix);
   EXPECT_EQ(ButtonStates(window), "优化 on, 还原 off");
 
-  ASSERT_TRUE(ClickButton(window, ids::按钮1));
+  ASSERT_TRUE(ClickButton(window, ids::kOptimizeButton));
   EXPECT_EQ(AnswerNextNotice(app.Id()), kOptimizeDone);
   EXPECT_EQ(ContentsOf(game.Path()), Below(c.folder, kMovedAside, c.stray));
-  ASSERT_TRUE(ClickButton(window, ids::按钮2));
+  ASSERT_TRUE(ClickButton(window, ids::kRestoreButton));
   EXPECT_EQ(AnswerNextNotice(app.Id()), kRestoreDone);
   EXPECT_EQ(ContentsOf(game.Path()), Below(c.folder, kCross, c.stray));
   EXPECT_EQ(ButtonStates(window), "优化 on, 还原 off");
@@ -209,7 +209,7 @@ TEST_P(UnusableValues, LeaveBothButtonsOffAndTouchNothing) {
   Process app = StartKestrova();
   HWND window = WaitForMainWindow(app);
   ASSERT_TRUE(window);
-  EXPECT_EQ(TextOf(ControlOf(window, ids::标签1)),
+  EXPECT_EQ(TextOf(ControlOf(window, ids::kPathLabel)),
             "游戏路径：" + c.label(game.Path()) + kLabelSuffix);
   EXPECT_EQ(ButtonStates(window), "优化 off, 还原 off");
   Lines expected = kBoth;
@@ -295,7 +295,7 @@ TEST(HostilePaths, SpacesAtBothEndsAreKeptAndTheGamesFoldersUntouched) {
   HWND window = WaitForMainWindow(app);
   ASSERT_TRUE(window);
 
-  EXPECT_EQ(TextOf(ControlOf(window, ids::标签1)), "游戏路径：" + value + kLabelSuffix);
+  EXPECT_EQ(TextOf(ControlOf(window, ids::kPathLabel)), "游戏路径：" + value + kLabelSuffix);
   EXPECT_EQ(ButtonStates(window), "优化 off, 还原 off");
   EXPECT_EQ(ContentsOf(game.Path()), kBoth);
   for (const std::string& made : ContentsOf(home.Path())) {
@@ -328,11 +328,11 @@ TEST(HostilePaths, A250CharacterPathFailsWithItsNoticesAndLosesNothing) {
   ASSERT_TRUE(window);
   EXPECT_EQ(ButtonStates(window), "优化 on, 还原 on");
 
-  ASSERT_TRUE(ClickButton(window, ids::按钮1));
+  ASSERT_TRUE(ClickButton(window, ids::kOptimizeButton));
   EXPECT_EQ(AnswerNextNotice(app.Id(), IDYES), kAsked);
   EXPECT_EQ(AnswerNextNotice(app.Id()), kOptimizeFailed);
   EXPECT_EQ(WideContentsOf(folder), before);
-  ASSERT_TRUE(ClickButton(window, ids::按钮2));
+  ASSERT_TRUE(ClickButton(window, ids::kRestoreButton));
   EXPECT_EQ(AnswerNextNotice(app.Id()), kRestoreFailed);
   EXPECT_EQ(app.WaitForExit(), 0u);
   EXPECT_EQ(WideContentsOf(folder), before);
@@ -385,10 +385,10 @@ TEST_F(ForeignNames, MoveWithTheirFolderBothWays) {
   HWND window = Start();
   ASSERT_TRUE(window);
 
-  ASSERT_TRUE(ClickButton(window, ids::按钮1));
+  ASSERT_TRUE(ClickButton(window, ids::kOptimizeButton));
   EXPECT_EQ(AnswerNextNotice(app_->Id()), kOptimizeDone);
   EXPECT_EQ(Now(), aside);
-  ASSERT_TRUE(ClickButton(window, ids::按钮2));
+  ASSERT_TRUE(ClickButton(window, ids::kRestoreButton));
   EXPECT_EQ(AnswerNextNotice(app_->Id()), kRestoreDone);
   EXPECT_EQ(Now(), cross);
 }
@@ -400,7 +400,7 @@ TEST_F(ForeignNames, InCrossStopRestoreWithTheBackupUntouched) {
   HWND window = Start();
   ASSERT_TRUE(window);
 
-  ASSERT_TRUE(ClickButton(window, ids::按钮2));
+  ASSERT_TRUE(ClickButton(window, ids::kRestoreButton));
   EXPECT_EQ(AnswerNextNotice(app_->Id()), kRestoreFailed);
   EXPECT_EQ(app_->WaitForExit(), 0u);
   Lines left = ForeignIn("Cross");

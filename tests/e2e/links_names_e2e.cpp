@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/e2e/fault_steps.h"
 
 namespace e2e {
@@ -50,51 +50,51 @@ const Ending kCrossKeptEnds = {{kRestoreFailed}, true, "Cross"};
 const Hostile kHostile[] = {
     {"RestoreCrossLinkedOutside",
      "还原, Cross a junction to a folder outside: only the link may go", "Cross",
-     {{Shape::Junction, "Cross", "../outside"}}, ids::按钮2, IDYES, "Cross111",
+     {{Shape::Junction, "Cross", "../outside"}}, ids::kRestoreButton, IDYES, "Cross111",
      kRestoreFailedEnds, {{kRestoreDone}, false, "Cross"}},
     {"RestoreCrossSymlinkedOutside",
      "还原, Cross a symbolic link to a folder outside: only the link may go", "Cross",
-     {{Shape::FolderSymlink, "Cross", "../outside"}}, ids::按钮2, IDYES, "Cross111",
+     {{Shape::FolderSymlink, "Cross", "../outside"}}, ids::kRestoreButton, IDYES, "Cross111",
      kRestoreFailedEnds, {{kRestoreDone}, false, "Cross"}},
     {"OptimizeYesBackupLinkedOutside",
      "优化 Yes, Cross111 a junction to a folder outside: only the link may go", "Cross111",
-     {{Shape::Junction, "Cross111", "../outside"}}, ids::按钮1, IDYES, "Cross",
+     {{Shape::Junction, "Cross111", "../outside"}}, ids::kOptimizeButton, IDYES, "Cross",
      kOptimizeYesFailed, {{kAsked, kOptimizeDone}, false, "Cross111"}},
     {"OptimizeNoBackupLinkedToEmpty",
      "优化 No, Cross111 a junction to an empty folder outside: a link is no empty backup",
-     "Cross111", {{Shape::Junction, "Cross111", "../outside/empty"}}, ids::按钮1, IDNO, "Cross",
+     "Cross111", {{Shape::Junction, "Cross111", "../outside/empty"}}, ids::kOptimizeButton, IDNO, "Cross",
      {{kAsked}, false, "Cross"}, {{kAsked}, false, "Cross"}},
     {"RestoreFolderNamedUpTwiceToOutside", "还原, a folder in Cross named ..\\..\\outside",
-     nullptr, {{Shape::Folder, "Cross/..\\..\\outside", ""}}, ids::按钮2, IDYES, "Cross111",
+     nullptr, {{Shape::Folder, "Cross/..\\..\\outside", ""}}, ids::kRestoreButton, IDYES, "Cross111",
      kRestoreFailedEnds, kRestoreFailedEnds},
     {"RestoreFolderNamedUpToBackup", "还原, a folder in Cross named ..\\Cross111", nullptr,
-     {{Shape::Folder, "Cross/..\\Cross111", ""}}, ids::按钮2, IDYES, "Cross111",
+     {{Shape::Folder, "Cross/..\\Cross111", ""}}, ids::kRestoreButton, IDYES, "Cross111",
      kRestoreFailedEnds, kRestoreFailedEnds},
     {"RestoreFileNamedIntoBackup", "还原, a file in Cross named ..\\Cross111\\old.dll", nullptr,
-     {{Shape::File, "Cross/..\\Cross111\\old.dll", ""}}, ids::按钮2, IDYES, "Cross111",
+     {{Shape::File, "Cross/..\\Cross111\\old.dll", ""}}, ids::kRestoreButton, IDYES, "Cross111",
      kRestoreFailedEnds, kRestoreFailedEnds},
     {"OptimizeYesBackupFolderNamedUpTwiceToOutside",
      "优化 Yes, a folder in Cross111 named ..\\..\\outside", nullptr,
-     {{Shape::Folder, "Cross111/..\\..\\outside", ""}}, ids::按钮1, IDYES, "Cross",
+     {{Shape::Folder, "Cross111/..\\..\\outside", ""}}, ids::kOptimizeButton, IDYES, "Cross",
      kOptimizeYesFailed, kOptimizeYesFailed},
     {"RestoreTwoFoldersLeadingBackToCross",
      "还原, two folders in Cross whose names lead back to it", nullptr,
-     {{Shape::Folder, "Cross/a\\..", ""}, {Shape::Folder, "Cross/b\\..", ""}}, ids::按钮2, IDYES,
+     {{Shape::Folder, "Cross/a\\..", ""}, {Shape::Folder, "Cross/b\\..", ""}}, ids::kRestoreButton, IDYES,
      "Cross111", kRestoreFailedEnds, kRestoreFailedEnds},
     // Two names for one folder: the folder the click keeps is never deleted, nor renamed.
     {"OptimizeYesCrossLinkedToBackup",
      "优化 Yes, Cross a link to Cross111: the backup is what Cross shows, nothing goes", "Cross",
-     {{Shape::Junction, "Cross", "Cross111"}}, ids::按钮1, IDYES, "Cross111",
+     {{Shape::Junction, "Cross", "Cross111"}}, ids::kOptimizeButton, IDYES, "Cross111",
      kBackupKeptAfterYes, kBackupKeptAfterYes},
     {"OptimizeYesCrossLinkedIntoBackup", "优化 Yes, Cross a link to a folder in Cross111: nothing goes",
      "Cross", {{Shape::File, "Cross111/in/x.dll", ""}, {Shape::Junction, "Cross", "Cross111/in"}},
-     ids::按钮1, IDYES, "Cross111", kBackupKeptAfterYes, kBackupKeptAfterYes},
+     ids::kOptimizeButton, IDYES, "Cross111", kBackupKeptAfterYes, kBackupKeptAfterYes},
     {"RestoreBackupLinkedToCross",
      "还原, Cross111 a link to Cross: Cross is the only copy, nothing goes", "Cross111",
-     {{Shape::Junction, "Cross111", "Cross"}}, ids::按钮2, IDYES, "Cross", kCrossKeptEnds,
+     {{Shape::Junction, "Cross111", "Cross"}}, ids::kRestoreButton, IDYES, "Cross", kCrossKeptEnds,
      kCrossKeptEnds},
     {"RestoreBackupLinkedIntoCross", "还原, Cross111 a link to a folder in Cross: nothing goes",
-     "Cross111", {{Shape::Junction, "Cross111", "Cross/sub"}}, ids::按钮2, IDYES, "Cross",
+     "Cross111", {{Shape::Junction, "Cross111", "Cross/sub"}}, ids::kRestoreButton, IDYES, "Cross",
      kCrossKeptEnds, kCrossKeptEnds},
 };
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {

@@ -2,7 +2,7 @@
 // keyboard and the ways the program ends, on the real Kestrova.exe.
 #include <string>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -60,10 +60,10 @@ struct ControlCase {
 };
 
 constexpr ControlCase kControls[] = {
-    {"标签1", ids::标签1, {16, 8, 360, 48}, nullptr},
-    {"按钮1", ids::按钮1, {120, 56, 256, 88}, "优化"},
-    {"按钮2", ids::按钮2, {120, 96, 256, 128}, "还原"},
-    {"标签3", ids::标签3, {16, 144, 360, 232}, texts::kExplanation},
+    {"PathLabel", ids::kPathLabel, {16, 8, 360, 48}, nullptr},
+    {"OptimizeButton", ids::kOptimizeButton, {120, 56, 256, 88}, "优化"},
+    {"RestoreButton", ids::kRestoreButton, {120, 96, 256, 128}, "还原"},
+    {"Explanation", ids::kExplanation, {16, 144, 360, 232}, texts::kExplanation},
 };
 
 // Proves the four controls sit at their places, visible and enabled, with their texts.
@@ -215,10 +215,10 @@ struct TabStep {
 };
 
 constexpr TabStep kTabSteps[] = {
-    {"Tab", false, ids::按钮2},
-    {"Tab", false, ids::按钮1},
-    {"Shift+Tab", true, ids::按钮2},
-    {"Shift+Tab", true, ids::按钮1},
+    {"Tab", false, ids::kRestoreButton},
+    {"Tab", false, ids::kOptimizeButton},
+    {"Shift+Tab", true, ids::kRestoreButton},
+    {"Shift+Tab", true, ids::kOptimizeButton},
 };
 
 // Proves the focus starts on 优化 and Tab and Shift+Tab move it between the two buttons.
@@ -226,7 +226,7 @@ TEST_F(Keyboard, TabMovesTheFocusBetweenTheButtons) {
   HWND window = StartApp();
   ASSERT_TRUE(window);
   ASSERT_TRUE(BringToFront(window)) << "foreground: " << Describe(GetForegroundWindow());
-  EXPECT_EQ(FocusOf(window), ControlOf(window, ids::按钮1)) << Describe(FocusOf(window));
+  EXPECT_EQ(FocusOf(window), ControlOf(window, ids::kOptimizeButton)) << Describe(FocusOf(window));
   for (const TabStep& step : kTabSteps) {
     SCOPED_TRACE(step.name);
     if (step.shift) PressKey(VK_TAB, {VK_SHIFT});
@@ -248,7 +248,7 @@ TEST_F(Mouse, ClickOnAnEnabledButtonIsCarriedOut) {
   HWND window = StartApp();
   ASSERT_TRUE(window);
   ASSERT_TRUE(BringToFront(window));
-  ClickCentre(ControlOf(window, ids::按钮1));
+  ClickCentre(ControlOf(window, ids::kOptimizeButton));
   HWND box = WaitForNotice(apps_.front().Id());
   ASSERT_TRUE(box) << "no notice after a click on 优化";
   EXPECT_EQ(NoticeText(box), texts::kOverwriteBackup);
@@ -265,7 +265,7 @@ TEST_F(Mouse, ClickOnADisabledButtonDoesNothing) {
   const auto before = game_.Listing();
   HWND window = StartApp();
   ASSERT_TRUE(window);
-  HWND restore = ControlOf(window, ids::按钮2);
+  HWND restore = ControlOf(window, ids::kRestoreButton);
   if (IsWindowEnabled(restore))
     GTEST_SKIP() << "还原 is enabled without Cross111: the game folder is not read at start yet";
   ASSERT_TRUE(BringToFront(window));

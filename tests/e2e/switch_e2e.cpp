@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/e2e/fault_steps.h"
 #include "tests/shared_facts.h"
 
@@ -138,56 +138,56 @@ const Notice kRestoreDone = {texts::kRestoreDone, IDOK};
 const Notice kRestoreFailed = {texts::kRestoreFailed, IDOK};
 
 const Row kOptimizeRows[] = {
-    {"CrossMissing", ids::按钮1, kFullBackup, nullptr, nullptr, {kAlreadyOptimized}, false, true,
+    {"CrossMissing", ids::kOptimizeButton, kFullBackup, nullptr, nullptr, {kAlreadyOptimized}, false, true,
      true, Then(kFullBackup, {"Cross\\"})},
-    {"CrossMissingNoBackup", ids::按钮1, {}, nullptr, nullptr, {kAlreadyOptimized}, false, true,
+    {"CrossMissingNoBackup", ids::kOptimizeButton, {}, nullptr, nullptr, {kAlreadyOptimized}, false, true,
      true, {"Cross\\"}},
-    {"CrossEmpty", ids::按钮1, Then(kFullBackup, {"Cross\\"}), nullptr, nullptr,
+    {"CrossEmpty", ids::kOptimizeButton, Then(kFullBackup, {"Cross\\"}), nullptr, nullptr,
      {kAlreadyOptimized}, false, true, true, Then(kFullBackup, {"Cross\\"})},
-    {"NoBackup", ids::按钮1, kFullCross, nullptr, nullptr, {kOptimizeDone}, false, false, true,
+    {"NoBackup", ids::kOptimizeButton, kFullCross, nullptr, nullptr, {kOptimizeDone}, false, false, true,
      kMovedAside},
-    {"EmptyBackupGoesWithoutAQuestion", ids::按钮1, Then({"Cross111\\"}, kFullCross), nullptr,
+    {"EmptyBackupGoesWithoutAQuestion", ids::kOptimizeButton, Then({"Cross111\\"}, kFullCross), nullptr,
      nullptr, {kOptimizeDone}, false, false, true, kMovedAside},
-    {"BackupAnsweredYes", ids::按钮1, Then(kFullBackup, kFullCross), nullptr, nullptr,
+    {"BackupAnsweredYes", ids::kOptimizeButton, Then(kFullBackup, kFullCross), nullptr, nullptr,
      {kAnswerYes, kOptimizeDone}, false, false, true, kMovedAside},
-    {"BackupAnsweredNo", ids::按钮1, Then(kFullBackup, kFullCross), nullptr, nullptr, {kAnswerNo},
+    {"BackupAnsweredNo", ids::kOptimizeButton, Then(kFullBackup, kFullCross), nullptr, nullptr, {kAnswerNo},
      false, true, true, Then(kFullBackup, kFullCross)},
-    // Wine lets the question be closed (IDCANCEL, answer code 1): not a Yes either.
-    {"BackupQuestionClosed", ids::按钮1, Then(kFullBackup, kFullCross), nullptr, nullptr,
+    // Wine lets the question be closed (IDCANCEL): not a Yes either.
+    {"BackupQuestionClosed", ids::kOptimizeButton, Then(kFullBackup, kFullCross), nullptr, nullptr,
      {{texts::kOverwriteBackup, IDCANCEL}}, false, true, true, Then(kFullBackup, kFullCross)},
-    {"BackupIsAFile", ids::按钮1, Then({"Cross111=a file"}, kFullCross), nullptr, nullptr,
+    {"BackupIsAFile", ids::kOptimizeButton, Then({"Cross111=a file"}, kFullCross), nullptr, nullptr,
      {kOptimizeFailed}, false, true, true, Then({"Cross111=a file"}, kFullCross)},
     // A file holds the name Cross: fails before the question, so no Yes can cost the backup.
-    {"CrossIsAFileWithBackup", ids::按钮1, Then(kFullBackup, {"Cross=a file"}), nullptr, nullptr,
+    {"CrossIsAFileWithBackup", ids::kOptimizeButton, Then(kFullBackup, {"Cross=a file"}), nullptr, nullptr,
      {kOptimizeFailed}, false, true, true, Then(kFullBackup, {"Cross=a file"})},
-    {"CrossHeldOpen", ids::按钮1, kFullCross, nullptr, "Cross", {kOptimizeFailed}, false, true, true,
+    {"CrossHeldOpen", ids::kOptimizeButton, kFullCross, nullptr, "Cross", {kOptimizeFailed}, false, true, true,
      kFullCross},
-    {"CrossHeldOpenAfterYes", ids::按钮1, Then(kFullBackup, kFullCross), nullptr, "Cross",
+    {"CrossHeldOpenAfterYes", ids::kOptimizeButton, Then(kFullBackup, kFullCross), nullptr, "Cross",
      {kAnswerYes, kOptimizeFailed}, false, true, true, kFullCross},
     // What the deletion of the old backup could remove stays removed; Cross is untouched.
-    {"ReadOnlyFileInBackupAfterYes", ids::按钮1, Then(kFullBackup, kFullCross),
+    {"ReadOnlyFileInBackupAfterYes", ids::kOptimizeButton, Then(kFullBackup, kFullCross),
      "Cross111\\sub\\deep.dll", nullptr, {kAnswerYes, kOptimizeFailed}, false, true, true,
      Then({"Cross111\\", "Cross111\\sub\\", "Cross111\\sub\\deep.dll=deep backup"}, kFullCross)},
 };
 
 const Row kRestoreRows[] = {
-    {"NoBackup", ids::按钮2, kFullCross, nullptr, nullptr, {kNoBackup}, false, true, true,
+    {"NoBackup", ids::kRestoreButton, kFullCross, nullptr, nullptr, {kNoBackup}, false, true, true,
      kFullCross},
-    {"BackupIsAFile", ids::按钮2, Then({"Cross111=a file"}, kFullCross), nullptr, nullptr,
+    {"BackupIsAFile", ids::kRestoreButton, Then({"Cross111=a file"}, kFullCross), nullptr, nullptr,
      {kNoBackup}, false, true, true, Then({"Cross111=a file"}, kFullCross)},
-    {"CrossFull", ids::按钮2, Then(kFullBackup, kFullCross), nullptr, nullptr, {kRestoreDone}, false,
+    {"CrossFull", ids::kRestoreButton, Then(kFullBackup, kFullCross), nullptr, nullptr, {kRestoreDone}, false,
      true, false, kBackupRestored},
-    {"CrossEmpty", ids::按钮2, Then(kFullBackup, {"Cross\\"}), nullptr, nullptr, {kRestoreDone},
+    {"CrossEmpty", ids::kRestoreButton, Then(kFullBackup, {"Cross\\"}), nullptr, nullptr, {kRestoreDone},
      false, true, false, kBackupRestored},
-    {"EmptyBackup", ids::按钮2, Then({"Cross111\\"}, kFullCross), nullptr, nullptr, {kRestoreDone},
+    {"EmptyBackup", ids::kRestoreButton, Then({"Cross111\\"}, kFullCross), nullptr, nullptr, {kRestoreDone},
      false, true, false, {"Cross\\"}},
-    {"CrossDeletedByHand", ids::按钮2, kFullBackup, nullptr, nullptr, {kRestoreFailed}, true, false,
+    {"CrossDeletedByHand", ids::kRestoreButton, kFullBackup, nullptr, nullptr, {kRestoreFailed}, true, false,
      false, kFullBackup},
-    {"ReadOnlyFileInCross", ids::按钮2, Then(kFullBackup, kFullCross), "Cross\\sub\\b.dll", nullptr,
+    {"ReadOnlyFileInCross", ids::kRestoreButton, Then(kFullBackup, kFullCross), "Cross\\sub\\b.dll", nullptr,
      {kRestoreFailed}, true, false, false,
      Then(kFullBackup, {"Cross\\", "Cross\\sub\\", "Cross\\sub\\b.dll=new b"})},
     // Cross is deleted, then the rename fails: the backup keeps every file under its own name.
-    {"BackupHeldOpen", ids::按钮2, Then(kFullBackup, kFullCross), nullptr, "Cross111",
+    {"BackupHeldOpen", ids::kRestoreButton, Then(kFullBackup, kFullCross), nullptr, "Cross111",
      {kRestoreFailed}, true, false, false, kFullBackup},
 };
 
@@ -223,8 +223,8 @@ TEST_P(SwitchRow, NoticesButtonsAndFolders) {
     EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid)) << Describe(FindNotice(pid));
     // A destruction request would be posted: watch that none is carried out.
     EXPECT_TRUE(StaysTrue([&] { return IsWindowVisible(main) != 0; }, kStaysOpenWatch));
-    EXPECT_EQ(IsWindowEnabled(ControlOf(main, ids::按钮1)) != 0, row.optimizeEnabled);
-    EXPECT_EQ(IsWindowEnabled(ControlOf(main, ids::按钮2)) != 0, row.restoreEnabled);
+    EXPECT_EQ(IsWindowEnabled(ControlOf(main, ids::kOptimizeButton)) != 0, row.optimizeEnabled);
+    EXPECT_EQ(IsWindowEnabled(ControlOf(main, ids::kRestoreButton)) != 0, row.restoreEnabled);
   }
   held.reset();
   EXPECT_EQ(Tree(game_), row.after);
@@ -247,13 +247,13 @@ TEST_F(Switch, EachClientBlocksBothButtons) {
     SCOPED_TRACE(client);
     NamedSleeper running(client);
     ASSERT_TRUE(running.process().Running());
-    for (int button : {ids::按钮1, ids::按钮2}) {
+    for (int button : {ids::kOptimizeButton, ids::kRestoreButton}) {
       ClickThrough(main, pid, button, {{texts::kCloseClientFirst, IDOK}});
       EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid));
     }
     EXPECT_EQ(Tree(game_), before);
-    EXPECT_TRUE(IsWindowEnabled(ControlOf(main, ids::按钮1)));
-    EXPECT_TRUE(IsWindowEnabled(ControlOf(main, ids::按钮2)));
+    EXPECT_TRUE(IsWindowEnabled(ControlOf(main, ids::kOptimizeButton)));
+    EXPECT_TRUE(IsWindowEnabled(ControlOf(main, ids::kRestoreButton)));
   }
 }
 
@@ -273,12 +273,12 @@ TEST_F(Switch, RestoreLeavesTheTargetOfAFolderLinkInCrossIntact) {
     GTEST_SKIP() << cant;
 
   if (UnderWine()) {
-    ClickThrough(main, pid, ids::按钮2, {kRestoreFailed});
+    ClickThrough(main, pid, ids::kRestoreButton, {kRestoreFailed});
     EXPECT_EQ(apps_.front().WaitForExit(), 0u);
     const Lines tree = Tree(game_);
     EXPECT_EQ(Lines(tree.begin(), tree.begin() + kFullBackup.size()), kFullBackup);
   } else {
-    ClickThrough(main, pid, ids::按钮2, {kRestoreDone});
+    ClickThrough(main, pid, ids::kRestoreButton, {kRestoreDone});
     EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid));
     EXPECT_EQ(Tree(game_), kBackupRestored);
   }
@@ -311,14 +311,14 @@ TEST_F(Switch, ClicksWhileANoticeIsOpenDoNothing) {
   const DWORD pid = apps_.front().Id();
   const Lines before = Tree(game_);
   ASSERT_TRUE(BringToFront(main));
-  ClickCentre(ControlOf(main, ids::按钮1));
+  ClickCentre(ControlOf(main, ids::kOptimizeButton));
   HWND question = WaitForNotice(pid);
   ASSERT_TRUE(question) << "a real click on 优化 opened no notice";
   ASSERT_TRUE(MoveAside(question, main)) << Describe(question);
   EXPECT_FALSE(IsWindowEnabled(main));
 
   const std::vector<HWND> windows = VisibleWindowsOf(pid);
-  for (int button : {ids::按钮1, ids::按钮2}) ClickCentre(ControlOf(main, button));
+  for (int button : {ids::kOptimizeButton, ids::kRestoreButton}) ClickCentre(ControlOf(main, button));
   EXPECT_TRUE(StaysTrue([&] { return VisibleWindowsOf(pid) == windows; }, Millis{500}));
   EXPECT_EQ(Tree(game_), before);
 
@@ -326,7 +326,7 @@ TEST_F(Switch, ClicksWhileANoticeIsOpenDoNothing) {
   EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid));
   EXPECT_TRUE(IsWindowEnabled(main));
   ASSERT_TRUE(BringToFront(main));
-  ClickCentre(ControlOf(main, ids::按钮1));
+  ClickCentre(ControlOf(main, ids::kOptimizeButton));
   AnswerEach(main, pid, {kAnswerNo});
   EXPECT_EQ(Tree(game_), before);
 }
@@ -368,8 +368,8 @@ struct RunStep {
 };
 
 const RunStep kTypicalRun[] = {
-    {ids::按钮1, kOptimizeDone, "2-optimize-done", kMovedAside, false, "3-main-window-optimized"},
-    {ids::按钮2, kRestoreDone, "4-restore-done", kFullCross, true, "5-main-window-restored"},
+    {ids::kOptimizeButton, kOptimizeDone, "2-optimize-done", kMovedAside, false, "3-main-window-optimized"},
+    {ids::kRestoreButton, kRestoreDone, "4-restore-done", kFullCross, true, "5-main-window-restored"},
 };
 
 // Proves the typical run: the game found with Cross full and no Cross111, so only 优化 is
@@ -382,8 +382,8 @@ TEST_F(SmokeSwitch, TypicalRun) {
   HWND main = StartApp();
   ASSERT_TRUE(main);
   const DWORD pid = apps_.front().Id();
-  HWND optimize = ControlOf(main, ids::按钮1), restore = ControlOf(main, ids::按钮2);
-  EXPECT_EQ(TextOf(ControlOf(main, ids::标签1)),
+  HWND optimize = ControlOf(main, ids::kOptimizeButton), restore = ControlOf(main, ids::kRestoreButton);
+  EXPECT_EQ(TextOf(ControlOf(main, ids::kPathLabel)),
             texts::kPathLabelPrefix + game_.Path() + texts::kPathLabelSuffix);
   EXPECT_TRUE(IsWindowEnabled(optimize));
   EXPECT_FALSE(IsWindowEnabled(restore));

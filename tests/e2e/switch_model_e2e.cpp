@@ -194,7 +194,7 @@ class DiskSequence {
 
   void Click(Action action) {
     const Outcome expected = model_.Click(action);
-    HWND button = ControlOf(window_, IsOptimize(action) ? ids::按钮1 : ids::按钮2);
+    HWND button = ControlOf(window_, IsOptimize(action) ? ids::kOptimizeButton : ids::kRestoreButton);
     Outcome seen = Buttons();
     if (IsWindowEnabled(button)) {
       PostMessageA(button, BM_CLICK, 0, 0);
@@ -246,8 +246,8 @@ class DiskSequence {
 
   Outcome Buttons() const {
     Outcome now;
-    now.optimizeOn = IsWindowEnabled(ControlOf(window_, ids::按钮1)) != FALSE;
-    now.restoreOn = IsWindowEnabled(ControlOf(window_, ids::按钮2)) != FALSE;
+    now.optimizeOn = IsWindowEnabled(ControlOf(window_, ids::kOptimizeButton)) != FALSE;
+    now.restoreOn = IsWindowEnabled(ControlOf(window_, ids::kRestoreButton)) != FALSE;
     return now;
   }
 

@@ -14,7 +14,7 @@ class FakeWindow : public ui::Window {
   platform::WindowHandle handle = reinterpret_cast<platform::WindowHandle>(0x1F00);
   std::map<ui::Control, std::string> captions;  // only labels that were written
   std::map<ui::Control, bool> disabled;         // only controls that were set
-  /// "SetControlCaption 标签1", "SetControlDisabled 按钮2 true", "DestroyMainWindow".
+  /// "SetControlCaption PathLabel", "SetControlDisabled RestoreButton true", "DestroyMainWindow".
   std::vector<std::string> calls;
 
   void SetControlCaption(ui::Control label, const std::string& text) override {
@@ -36,10 +36,10 @@ class FakeWindow : public ui::Window {
 
   static std::string Name(ui::Control control) {
     switch (control) {
-      case ui::Control::标签1: return "标签1";
-      case ui::Control::标签3: return "标签3";
-      case ui::Control::按钮1: return "按钮1";
-      case ui::Control::按钮2: return "按钮2";
+      case ui::Control::PathLabel: return "PathLabel";
+      case ui::Control::Explanation: return "Explanation";
+      case ui::Control::OptimizeButton: return "OptimizeButton";
+      case ui::Control::RestoreButton: return "RestoreButton";
     }
     return "?";
   }

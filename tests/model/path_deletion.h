@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 
 namespace path_deletion {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 
 namespace switch_model {
 

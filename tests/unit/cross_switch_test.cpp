@@ -114,7 +114,7 @@ const Lines kMovedAside = {"Cross111\\", "Cross111\\a.dll", "Cross111\\sub\\",
 
 const char kAsked[] = "notice 36 检测到有备份文件存在，是否覆盖？";
 const char kOptimizeFailed[] = "notice 16 优化失败！请重试。";
-const Lines kOptimized = {"SetControlDisabled 按钮2 false", "SetControlDisabled 按钮1 true",
+const Lines kOptimized = {"SetControlDisabled RestoreButton false", "SetControlDisabled OptimizeButton true",
                           "notice 64 优化成功！"};
 const Lines kAlreadyOptimized = {"notice 48 Cross文件夹已优化，可能你已经删除过了。"};
 
@@ -183,7 +183,7 @@ struct RestoreCase {
   Lines after;
 };
 
-const Lines kRestored = {"SetControlDisabled 按钮2 true", "SetControlDisabled 按钮1 false",
+const Lines kRestored = {"SetControlDisabled RestoreButton true", "SetControlDisabled OptimizeButton false",
                          "notice 64 还原成功！"};
 const Lines kRestoreFailed = {"notice 16 还原失败！请重试。", "DestroyMainWindow"};
 const Lines kNoBackup = {"notice 48 备份文件夹不存在。"};

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 #include "tests/fakes/adversary.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/model/path_deletion.h"

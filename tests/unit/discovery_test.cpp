@@ -72,8 +72,8 @@ TEST_F(DiscoveryTest, TakesTheRegistryFolderWithoutPickerOrUninstaller) {
   EXPECT_EQ(scene.shell.dialogsShown, 0);
   EXPECT_TRUE(scene.files.CallsOf("PathFileExists").empty());
   EXPECT_TRUE(scene.boxes.shown.empty());
-  EXPECT_EQ(scene.window.captions[ui::Control::标签1], PathLabel(kGame));
-  EXPECT_EQ(scene.window.calls, std::vector<std::string>{"SetControlCaption 标签1"});
+  EXPECT_EQ(scene.window.captions[ui::Control::PathLabel], PathLabel(kGame));
+  EXPECT_EQ(scene.window.calls, std::vector<std::string>{"SetControlCaption PathLabel"});
 }
 
 TEST_F(DiscoveryTest, UsesTheRegistryValueExactlyAsStored) {
@@ -90,7 +90,7 @@ TEST_F(DiscoveryTest, UsesTheRegistryValueExactlyAsStored) {
 
     EXPECT_EQ(scene.shell.dialogsShown, 0) << value;
     EXPECT_EQ(GamePath, value);
-    EXPECT_EQ(scene.window.captions[ui::Control::标签1], PathLabel(value)) << value;
+    EXPECT_EQ(scene.window.captions[ui::Control::PathLabel], PathLabel(value)) << value;
     EXPECT_EQ(scene.files.CallsOf("PathIsDirectory "),
               (std::vector<std::string>{"PathIsDirectory " + value + "\\Cross111",
                                         "PathIsDirectory " + value + "\\Cross"}))
@@ -106,8 +106,8 @@ TEST_F(DiscoveryTest, ARegistryFolderThatIsGoneIsMadeAgainWithoutAWord) {
 
   EXPECT_TRUE(scene.boxes.shown.empty());
   EXPECT_TRUE(scene.files.IsFolder(kGame + "\\Cross"));
-  EXPECT_TRUE(scene.window.IsDisabled(ui::Control::按钮1));
-  EXPECT_TRUE(scene.window.IsDisabled(ui::Control::按钮2));
+  EXPECT_TRUE(scene.window.IsDisabled(ui::Control::OptimizeButton));
+  EXPECT_TRUE(scene.window.IsDisabled(ui::Control::RestoreButton));
 }
 
 TEST_F(DiscoveryTest, OpensThePickerOwnedByTheMainWindowWhenTheRegistryGivesNothing) {
@@ -160,7 +160,7 @@ TEST_F(DiscoveryTest, AcceptsAPickedFolderHoldingTheUninstallerAsFileOrFolder) {
 
     EXPECT_TRUE(scene.boxes.shown.empty()) << asFolder;
     EXPECT_EQ(GamePath, kGame);
-    EXPECT_EQ(scene.window.captions[ui::Control::标签1], PathLabel(kGame)) << asFolder;
+    EXPECT_EQ(scene.window.captions[ui::Control::PathLabel], PathLabel(kGame)) << asFolder;
     EXPECT_TRUE(scene.files.IsFolder(kGame + "\\Cross")) << asFolder;
   }
 }
@@ -173,7 +173,7 @@ TEST_F(DiscoveryTest, ACancelledPickGoesOnWhenTheCurrentDriveRootHoldsTheUninsta
 
   EXPECT_EQ(GamePath, "");
   EXPECT_TRUE(scene.boxes.shown.empty());
-  EXPECT_EQ(scene.window.captions[ui::Control::标签1], PathLabel(""));
+  EXPECT_EQ(scene.window.captions[ui::Control::PathLabel], PathLabel(""));
   EXPECT_EQ(scene.files.CallsOf("PathIsDirectory "),
             (std::vector<std::string>{"PathIsDirectory \\Cross111", "PathIsDirectory \\Cross"}));
 }
@@ -195,7 +195,7 @@ void WithAFolder(FakeFileSystem& files, const std::string& path) {
   files.AddFolder(path + "\\sub");
 }
 
-// The same states give the same answer for Cross111 (按钮2, "还原") and Cross (按钮1, "优化").
+// The same states give the same answer for Cross111 (the restore button) and Cross (optimize).
 const FolderRow kFolderStates[] = {
     {"missing", Missing, true},
     {"a file", AFile, true},
@@ -217,8 +217,8 @@ TEST_F(DiscoveryTest, SetsEachButtonFromItsOwnFolder) {
       scene.Run();
 
       const std::string row = std::string("Cross111 ") + backup.what + ", Cross " + component.what;
-      EXPECT_EQ(scene.window.IsDisabled(ui::Control::按钮2), backup.disabled) << row;
-      EXPECT_EQ(scene.window.IsDisabled(ui::Control::按钮1), component.disabled) << row;
+      EXPECT_EQ(scene.window.IsDisabled(ui::Control::RestoreButton), backup.disabled) << row;
+      EXPECT_EQ(scene.window.IsDisabled(ui::Control::OptimizeButton), component.disabled) << row;
       EXPECT_FALSE(scene.EnabledAButton()) << row;
       // Only a Cross that is not a folder is made; a file of that name stays a file.
       const bool notAFolder = component.make == Missing || component.make == AFile;

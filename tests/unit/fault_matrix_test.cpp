@@ -10,7 +10,7 @@
 
 #include "app/global_texts.h"
 #include "app/program.h"
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/shared_facts.h"
 

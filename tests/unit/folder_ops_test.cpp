@@ -2,7 +2,7 @@
 // what DeleteDirectoryTree touches (refusals, order, failures left behind, links, the folder to
 // keep).
 
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/fakes/fake_gui.h"
 
 namespace {
@@ -63,9 +63,9 @@ TEST(MainWindow, RoutesClicksAndWritesLabels) {
   EXPECT_EQ(events, (std::vector<std::string>{"optimize", "restore"}));
 
   log.clear();
-  window.SetControlCaption(ui::Control::标签1, "x");
-  window.SetControlDisabled(ui::Control::按钮2, true);
-  window.SetControlDisabled(ui::Control::按钮1, false);
+  window.SetControlCaption(ui::Control::PathLabel, "x");
+  window.SetControlDisabled(ui::Control::RestoreButton, true);
+  window.SetControlDisabled(ui::Control::OptimizeButton, false);
   EXPECT_EQ(log, (std::vector<std::string>{"SetControlText 101", "InvalidateControl 101",
                                            "DisableControl 103", "EnableControl 102"}));
 }

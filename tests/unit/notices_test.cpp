@@ -1,4 +1,4 @@
-// Notices: the style handed to the system, the answer codes, and the caption.
+// Notices: the style handed to the system, the answers, and the caption.
 
 #include "ui/notices.h"
 
@@ -19,19 +19,21 @@ TEST(NoticeStyle, AddsTaskModalUnlessSystemModal) {
 }
 
 TEST(NoticeAnswer, MapsButtonIdsAndTreatsEverythingElseAsOk) {
-  const struct { int result, answer; } kCases[] = {
-      {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6},
-      {0, 0},  // MessageBoxA failed
-      {8, 0}, {-1, 0}, {11, 0},
+  using ui::Answer;
+  const struct { int result; Answer answer; } kCases[] = {
+      {1, Answer::Ok}, {2, Answer::Cancel}, {3, Answer::Abort}, {4, Answer::Retry},
+      {5, Answer::Ignore}, {6, Answer::Yes}, {7, Answer::No},
+      {0, Answer::Ok},  // MessageBoxA failed
+      {8, Answer::Ok}, {-1, Answer::Ok}, {11, Answer::Ok},
   };
-  for (const auto& c : kCases) EXPECT_EQ(ui::AnswerCodeFor(c.result), c.answer) << c.result;
+  for (const auto& c : kCases) EXPECT_EQ(ui::AnswerFor(c.result), c.answer) << c.result;
 }
 
 TEST(ShowNotice, UsesTheDefaultCaptionAndNoOwner) {
   FakeMessageBoxes boxes;
   boxes.answers = {7};
   ui::Notices notices(boxes);
-  EXPECT_EQ(notices.ShowNotice("文本", ui::kStyleQuestion), ui::kAnswerNo);
+  EXPECT_EQ(notices.ShowNotice("文本", ui::kStyleQuestion), ui::Answer::No);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "文本");
   EXPECT_EQ(boxes.shown[0].caption, "\xD0\xC5\xCF\xA2\xA3\xBA");  // "信息：" in code page 936

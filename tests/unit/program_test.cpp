@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/global_texts.h"
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/shared_facts.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "tests/fakes/fake_registry.h"
 #include "tests/shared_facts.h"
 

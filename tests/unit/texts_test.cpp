@@ -1,6 +1,6 @@
 // The fixed texts reach Windows as code page 936 bytes.
 
-#include "app/texts.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Folder operations on real folders through the Windows calls (run under Wine), one table per
 // operation. Each case builds its own game folder in a fresh temporary folder.
 
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 // included, which Windows can't hold: those cases run under Wine only). The real calls go
 // through a recorder that notes every listing and removal the deletion asked for.
 
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // and its dbghelp copies the path to create into a MAX_PATH buffer unchecked. The file system
 // answers such paths as failures, as Windows does, before Wine sees them.
 
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -33,7 +33,7 @@ std::thread AnswerFromAnotherThread(HWND ownWindow, int buttonId, SeenBox* seen)
   });
 }
 
-TEST(NoticesOnWine, AnswerCodesAndTaskModality) {
+TEST(NoticesOnWine, AnswersAndTaskModality) {
   // A top-level window of this thread stands in for the main window.
   HWND main = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
                               100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -41,17 +41,17 @@ TEST(NoticesOnWine, AnswerCodesAndTaskModality) {
   const auto boxes = platform::NewWin32MessageBoxes();
   ui::Notices notices(*boxes);
 
-  const struct { unsigned style; int button; int answer; } kCases[] = {
-      {ui::kStyleQuestion, IDYES, ui::kAnswerYes},
-      {ui::kStyleQuestion, IDNO, ui::kAnswerNo},
-      {ui::kStyleInformation, IDOK, ui::kAnswerOk},
-      {ui::kStyleStop, IDOK, ui::kAnswerOk},
+  const struct { unsigned style; int button; ui::Answer answer; } kCases[] = {
+      {ui::kStyleQuestion, IDYES, ui::Answer::Yes},
+      {ui::kStyleQuestion, IDNO, ui::Answer::No},
+      {ui::kStyleInformation, IDOK, ui::Answer::Ok},
+      {ui::kStyleStop, IDOK, ui::Answer::Ok},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.style);
     SeenBox seen;
     std::thread user = AnswerFromAnotherThread(main, c.button, &seen);
-    const int answer = notices.ShowNotice("检测到有备份文件存在，是否覆盖？", c.style);
+    const ui::Answer answer = notices.ShowNotice("检测到有备份文件存在，是否覆盖？", c.style);
     user.join();
     ASSERT_TRUE(seen.found) << "no box with the caption 信息：";
     EXPECT_EQ(seen.text, "检测到有备份文件存在，是否覆盖？");

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/texts.h"
+#include "texts/texts.h"
 #include "gamefolder/registry_text.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/shared_facts.h"

@@ -1,4 +1,4 @@
-#include "switch/folder_ops.h"
+#include "folders/folder_ops.h"
 
 #include <algorithm>
 #include <cstring>
