@@ -1,8 +1,5 @@
 #include "app/program.h"
 
-#include <algorithm>
-
-#include "app/global_texts.h"
 #include "texts/texts.h"
 
 namespace {
@@ -24,7 +21,7 @@ Program::Program(const Platform& platform)
                              [this] { switch_.HandleRestoreClick(); },
                              [this] { HandleMainWindowDestroyed(); }}),
       discovery_(platform.registry, platform.shell, folders_, notices_, window_),
-      switch_(clients_, folders_, notices_, window_) {}
+      switch_(clients_, folders_, notices_, window_, gamePath_) {}
 
 int Program::Run() {
   // First of all, before OLE, a window or a message box loads any DLL: Kestrova runs as
@@ -32,7 +29,6 @@ int Program::Run() {
   platform_.process.SearchDllsInSystemFolderOnly();
   platform_.process.InitializeOle();
   platform_.process.SetCurrentFolder(FolderOf(platform_.process.ModuleFileName()));
-  AddExitCleanup(ReleaseGlobalTexts);
 
   if (!window_.Create()) {
     FailFatally();
@@ -49,7 +45,7 @@ int Program::Run() {
 
 void Program::HandleMainWindowCreated() {
   EnsureSingleInstance(texts::kInstanceEventName);
-  discovery_.Run();
+  gamePath_ = discovery_.Run();
 }
 
 void Program::HandleMainWindowDestroyed() {
@@ -70,21 +66,10 @@ void Program::EndProgram(int exitCode) {
   platform_.process.ExitProcessNow(exitCode);
 }
 
-void Program::AddExitCleanup(void (*routine)()) {
-  if (std::find(exitCleanup_.begin(), exitCleanup_.end(), routine) == exitCleanup_.end())
-    exitCleanup_.push_back(routine);
-}
-
-void Program::RunEndSequence() {
-  const std::vector<void (*)()> routines = std::move(exitCleanup_);
-  exitCleanup_.clear();
-  for (void (*routine)() : routines) routine();
-  platform_.process.UninitializeOle();
-}
+void Program::RunEndSequence() { platform_.process.UninitializeOle(); }
 
 void Program::FailFatally() {
   platform_.boxes.ShowMessageBox(nullptr, texts::kFatalError, texts::kWindowCaption,
                                  platform::kMbIconHand);
-  exitCleanup_.clear();
   EndProgram(-1);
 }

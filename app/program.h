@@ -3,8 +3,8 @@
 // way the program ends.
 
 #include <string>
-#include <vector>
 
+#include "folders/folder_ops.h"
 #include "gamefolder/discovery.h"
 #include "platform/files.h"
 #include "platform/gui.h"
@@ -15,7 +15,6 @@
 #include "platform/shell.h"
 #include "switch/client_check.h"
 #include "switch/cross_switch.h"
-#include "folders/folder_ops.h"
 #include "ui/main_window.h"
 #include "ui/notices.h"
 
@@ -44,8 +43,6 @@ class Program {
   void EnsureSingleInstance(const std::string& identifier);
   /// Runs the end sequence and ends the process at once with `exitCode`.
   void EndProgram(int exitCode);
-  /// Adds a routine to the exit clean-up list, unless it is there already.
-  void AddExitCleanup(void (*routine)());
 
   ui::MainWindow& window() { return window_; }
 
@@ -56,12 +53,14 @@ class Program {
   void FailFatally();
 
   Platform platform_;
+  /// The game's install folder, exactly as read from the registry or picked; found when the
+  /// main window is created, read by every click.
+  std::string gamePath_;
   ui::Notices notices_;
   FolderOps folders_;
   ClientCheck clients_;
   ui::MainWindow window_;
   GameFolderDiscovery discovery_;
   CrossSwitch switch_;
-  std::vector<void (*)()> exitCleanup_;
   bool messageLoopEntered_ = false;
 };

@@ -4,8 +4,8 @@
 // that checked and acted by path (what it cost before it could not be redirected).
 #include "bench/cases.h"
 #include "bench/fixtures.h"
-#include "platform/win32/win32_platform.h"
 #include "folders/folder_ops.h"
+#include "platform/win32/win32_platform.h"
 #include "tests/model/path_deletion.h"
 
 namespace bench {

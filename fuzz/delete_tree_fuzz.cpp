@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/gbk_text.h"
 #include "folders/folder_ops.h"
+#include "fuzz/gbk_text.h"
 #include "tests/fakes/fake_file_system.h"
 
 namespace {

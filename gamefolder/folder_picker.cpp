@@ -2,13 +2,16 @@
 
 #include <vector>
 
-#include "app/global_texts.h"
-
 namespace {
 
-// The dialog's application data stays 0, so the callback finds the shell to send through here.
-// Set only while the modal dialog is open on the GUI thread.
-platform::Shell* openDialogShell = nullptr;
+// What the callback needs from the BrowseForFolder call that opened the dialog: the shell to send
+// through and the folder to select. The dialog's application data stays 0, so the callback finds
+// them here; set only while that modal dialog is open on the GUI thread.
+struct OpenDialog {
+  platform::Shell& shell;
+  const std::optional<std::string>& initialFolder;
+};
+const OpenDialog* openDialog = nullptr;
 
 // The width of the space starting at `at`: 1 for 0x20, 2 for the full-width A1 A1, else 0.
 size_t SpaceWidthAt(const std::string& text, size_t at) {
@@ -55,11 +58,13 @@ std::string BrowseForFolder(platform::Shell& shell, const std::string& title,
 
   std::vector<char> path(513, ' ');
   path.back() = '\0';
-  PickerInitialFolder = initialFolder;
+  // The dialog selects a copy of its own, whatever becomes of the caller's text meanwhile.
+  const std::optional<std::string> ownInitialFolder = initialFolder;
 
-  openDialogShell = &shell;
+  const OpenDialog dialog{shell, ownInitialFolder};
+  openDialog = &dialog;
   void* const list = shell.BrowseForFolderDialog(info);
-  openDialogShell = nullptr;
+  openDialog = nullptr;
   // Called for a cancelled dialog too: with no list it leaves no path in the buffer.
   shell.PathFromIdList(list, path.data());
   shell.FreeIdList(list);
@@ -68,10 +73,10 @@ std::string BrowseForFolder(platform::Shell& shell, const std::string& title,
 
 int BrowseForFolderCallback(platform::WindowHandle dialog, unsigned message,
                             std::intptr_t /*param*/, std::intptr_t /*data*/) {
-  if (message == platform::kBffmInitialized && openDialogShell) {
-    const std::intptr_t folder =
-        PickerInitialFolder ? reinterpret_cast<std::intptr_t>(PickerInitialFolder->c_str()) : 0;
-    openDialogShell->SendWindowMessage(dialog, platform::kBffmSetSelectionA, 1, folder);
+  if (message == platform::kBffmInitialized && openDialog) {
+    const std::optional<std::string>& initial = openDialog->initialFolder;
+    const std::intptr_t folder = initial ? reinterpret_cast<std::intptr_t>(initial->c_str()) : 0;
+    openDialog->shell.SendWindowMessage(dialog, platform::kBffmSetSelectionA, 1, folder);
   }
   return 1;
 }

@@ -17,6 +17,7 @@ std::string BrowseForFolder(platform::Shell& shell, const std::string& title,
                             platform::WindowHandle owner,
                             const std::optional<std::string>& initialFolder);
 
-/// The dialog's callback: selects PickerInitialFolder when the dialog has opened. Returns 1.
+/// The dialog's callback: selects the initial folder of the BrowseForFolder call that opened the
+/// dialog (none: a null path) when the dialog has opened. Returns 1.
 int BrowseForFolderCallback(platform::WindowHandle dialog, unsigned message, std::intptr_t param,
                             std::intptr_t data);

@@ -1,16 +1,6 @@
 #include "switch/cross_switch.h"
 
-#include <string>
-
-#include "app/global_texts.h"
 #include "texts/texts.h"
-
-namespace {
-
-std::string ComponentPath() { return GamePathWith(texts::kComponentSuffix); }
-std::string BackupPath() { return GamePathWith(texts::kBackupSuffix); }
-
-}  // namespace
 
 void CrossSwitch::HandleOptimizeClick() {
   if (RefusedWhileClientRuns()) return;
@@ -85,3 +75,6 @@ bool CrossSwitch::MakeRoomForBackup() {
   }
   return true;
 }
+
+std::string CrossSwitch::ComponentPath() const { return gamePath_ + texts::kComponentSuffix; }
+std::string CrossSwitch::BackupPath() const { return gamePath_ + texts::kBackupSuffix; }

@@ -25,7 +25,7 @@ fi
 
 # target → the program sources it needs besides its own file
 declare -A sources=(
-  [trim_spaces]="gamefolder/folder_picker.cpp app/global_texts.cpp"
+  [trim_spaces]="gamefolder/folder_picker.cpp"
   [lower_case]="switch/client_check.cpp"
   [registry_path]="gamefolder/registry_text.cpp"
   [delete_tree]="folders/folder_ops.cpp tests/fakes/fake_file_system.cpp"

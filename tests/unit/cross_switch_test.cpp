@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/global_texts.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_process_table.h"
@@ -33,7 +32,6 @@ constexpr int kBoxFailed = 0;  // MessageBoxA could not show the box
 // destruction request shows.
 struct Scene {
   explicit Scene(const Lines& entries, const char* readOnly = nullptr) {
-    GamePath = kGame;
     files.AddFolder(kGame);
     for (const std::string& entry : entries) {
       if (entry.back() == '\\') files.AddFolder(kInGame + entry);
@@ -48,7 +46,6 @@ struct Scene {
       window.calls.push_back("notice " + std::to_string(style) + " " + box.text);
     };
   }
-  ~Scene() { ReleaseGlobalTexts(); }
 
   // Everything below the game folder, relative and sorted; folders end in "\".
   Lines Listing() const {
@@ -90,7 +87,8 @@ struct Scene {
   FakeMessageBoxes boxes;
   ui::Notices notices{boxes};
   FakeWindow window;
-  CrossSwitch cross{clients, folders, notices, window};
+  std::string gamePath = kGame;  // as the program holds it
+  CrossSwitch cross{clients, folders, notices, window, gamePath};
 };
 
 // ---- 优化 ----
@@ -363,8 +361,8 @@ TEST(CrossSwitch, EachClientNameBlocksBothButtonsBeforeAnyFolderCall) {
   }
 }
 
-// Every folder call builds its path from GamePath as it is at that moment.
-TEST(CrossSwitch, BuildsEachPathAfreshFromGamePath) {
+// Every folder call builds its path from the game path as the program holds it at that moment.
+TEST(CrossSwitch, BuildsEachPathAfreshFromTheGamePath) {
   Scene scene(kBoth);
   scene.files.AddFile("E:\\other\\Cross\\a.dll");
   scene.files.AddFile("E:\\other\\Cross111\\old.dll");
@@ -372,7 +370,7 @@ TEST(CrossSwitch, BuildsEachPathAfreshFromGamePath) {
   const auto record = scene.boxes.whileShown;
   scene.boxes.whileShown = [&] {
     record();
-    GamePath = "E:\\other";
+    scene.gamePath = "E:\\other";
   };
 
   scene.cross.HandleOptimizeClick();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/global_texts.h"
 #include "tests/fakes/fake_file_system.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_registry.h"
@@ -35,10 +34,7 @@ struct Scene {
     shell.chosenList = &pickedItem;
     shell.chosenPath = path;
   }
-  void Run() {
-    ReleaseGlobalTexts();
-    GameFolderDiscovery(registry, shell, folders, notices, window).Run();
-  }
+  void Run() { gamePath = GameFolderDiscovery(registry, shell, folders, notices, window).Run(); }
   bool EnabledAButton() const {
     return std::any_of(window.calls.begin(), window.calls.end(), [](const std::string& call) {
       return call.find(" false") != std::string::npos;
@@ -53,12 +49,10 @@ struct Scene {
   ui::Notices notices{boxes};
   FakeWindow window;
   int pickedItem = 0;
+  std::string gamePath;  // what the discovery answered
 };
 
-class DiscoveryTest : public testing::Test {
- protected:
-  void TearDown() override { ReleaseGlobalTexts(); }
-};
+using DiscoveryTest = testing::Test;
 
 TEST_F(DiscoveryTest, TakesTheRegistryFolderWithoutPickerOrUninstaller) {
   Scene scene;
@@ -68,7 +62,7 @@ TEST_F(DiscoveryTest, TakesTheRegistryFolderWithoutPickerOrUninstaller) {
 
   scene.Run();
 
-  EXPECT_EQ(GamePath, kGame);
+  EXPECT_EQ(scene.gamePath, kGame);
   EXPECT_EQ(scene.shell.dialogsShown, 0);
   EXPECT_TRUE(scene.files.CallsOf("PathFileExists").empty());
   EXPECT_TRUE(scene.boxes.shown.empty());
@@ -89,7 +83,7 @@ TEST_F(DiscoveryTest, UsesTheRegistryValueExactlyAsStored) {
     scene.Run();
 
     EXPECT_EQ(scene.shell.dialogsShown, 0) << value;
-    EXPECT_EQ(GamePath, value);
+    EXPECT_EQ(scene.gamePath, value);
     EXPECT_EQ(scene.window.captions[ui::Control::PathLabel], PathLabel(value)) << value;
     EXPECT_EQ(scene.files.CallsOf("PathIsDirectory "),
               (std::vector<std::string>{"PathIsDirectory " + value + "\\Cross111",
@@ -159,7 +153,7 @@ TEST_F(DiscoveryTest, AcceptsAPickedFolderHoldingTheUninstallerAsFileOrFolder) {
     scene.Run();
 
     EXPECT_TRUE(scene.boxes.shown.empty()) << asFolder;
-    EXPECT_EQ(GamePath, kGame);
+    EXPECT_EQ(scene.gamePath, kGame);
     EXPECT_EQ(scene.window.captions[ui::Control::PathLabel], PathLabel(kGame)) << asFolder;
     EXPECT_TRUE(scene.files.IsFolder(kGame + "\\Cross")) << asFolder;
   }
@@ -171,7 +165,7 @@ TEST_F(DiscoveryTest, ACancelledPickGoesOnWhenTheCurrentDriveRootHoldsTheUninsta
 
   scene.Run();
 
-  EXPECT_EQ(GamePath, "");
+  EXPECT_EQ(scene.gamePath, "");
   EXPECT_TRUE(scene.boxes.shown.empty());
   EXPECT_EQ(scene.window.captions[ui::Control::PathLabel], PathLabel(""));
   EXPECT_EQ(scene.files.CallsOf("PathIsDirectory "),

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/global_texts.h"
 #include "app/program.h"
 #include "texts/texts.h"
 #include "tests/fakes/fake_platform.h"
@@ -209,8 +208,6 @@ const FaultCase kFaults[] = {
 
 class FaultMatrix : public ::testing::Test {
  protected:
-  void TearDown() override { ReleaseGlobalTexts(); }
-
   static void Prepare(Fakes& f, const FaultCase& c) {
     f.registry.keys[kUninstallKey]["InstallSource"] = {platform::kRegSz, kGame};
     f.files.AddFolder(kGame);
@@ -280,7 +277,6 @@ class FaultMatrix : public ::testing::Test {
 TEST_F(FaultMatrix, EachFailingCallEndsWithItsNoticeAndLosesNothingBeyondIt) {
   for (const FaultCase& c : kFaults) {
     SCOPED_TRACE(c.call);
-    ReleaseGlobalTexts();
     Fakes f;
     Prepare(f, c);
 

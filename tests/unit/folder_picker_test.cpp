@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "app/global_texts.h"
 #include "tests/fakes/fake_shell.h"
 
 namespace {
@@ -38,8 +37,6 @@ TEST(TrimSpaces, RemovesAsciiAndFullWidthSpacesAtBothEndsOnly) {
 
 class FolderPickerTest : public testing::Test {
  protected:
-  void TearDown() override { ReleaseGlobalTexts(); }
-
   FakeShell shell;
   int ownerWindow = 0;
 };
@@ -81,10 +78,11 @@ TEST_F(FolderPickerTest, AnswersThePathOfTheChosenItemAndReleasesTheList) {
   }
 }
 
+// An earlier dialog's initial folder is not taken for this one's.
 TEST_F(FolderPickerTest, SelectsNothingWhenNoInitialFolderIsGiven) {
-  PickerInitialFolder = "C:\\Earlier";
+  FakeShell earlier;
+  BrowseForFolder(earlier, "t", nullptr, std::string("C:\\Earlier"));
   BrowseForFolder(shell, "t", nullptr, std::nullopt);
-  EXPECT_FALSE(PickerInitialFolder.has_value());
   ASSERT_EQ(shell.sent.size(), 1u);
   EXPECT_EQ(shell.sent[0].window, shell.dialog);
   EXPECT_EQ(shell.sent[0].message, 0x466u);  // BFFM_SETSELECTIONA
@@ -94,7 +92,6 @@ TEST_F(FolderPickerTest, SelectsNothingWhenNoInitialFolderIsGiven) {
 
 TEST_F(FolderPickerTest, SelectsTheInitialFolderWhenTheDialogHasOpened) {
   BrowseForFolder(shell, "t", nullptr, std::string("C:\\游戏"));
-  EXPECT_EQ(PickerInitialFolder, "C:\\游戏");
   ASSERT_EQ(shell.sent.size(), 1u);
   EXPECT_EQ(shell.sent[0].message, 0x466u);
   EXPECT_EQ(shell.sent[0].text, "C:\\游戏");

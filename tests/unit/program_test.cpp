@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/global_texts.h"
 #include "texts/texts.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/shared_facts.h"
@@ -18,24 +17,16 @@ namespace {
 constexpr char kGame[] = "D:\\Games\\LOL";
 using facts::kUninstallKey;
 
-std::vector<std::string>* gLog = nullptr;
-void LogCleanup() { gLog->push_back("Cleanup"); }
-
 class ProgramTest : public ::testing::Test, public FakePlatform {
  protected:
   void SetUp() override {
-    ReleaseGlobalTexts();
-    gLog = &log;
     registry.keys[kUninstallKey]["InstallSource"] = {platform::kRegSz, kGame};
     files.AddFile(std::string(kGame) + "\\Cross\\a.dat");
     files.AddFile(std::string(kGame) + "\\Cross111\\b.dat");
   }
-  void TearDown() override { ReleaseGlobalTexts(); }
-
   // Runs the program to its end: the exit code, whether it came from the loop or ExitProcess.
   int RunToEnd() {
     Program program(platform);
-    program.AddExitCleanup(LogCleanup);
     return ::RunToEnd(program);
   }
 
@@ -59,12 +50,11 @@ TEST_F(ProgramTest, StartsUpInOrderAndEndsWithZeroWhenTheUserCloses) {
       "CreateMainWindow",
       "CreateControl 104",  // the last control exists before the created event
       "OpenNamedEvent relkyouhua", "SetControlText 101", "ShowWindow", "LoopStart",
-      "PostQuit 0", "LoopEnd", "Cleanup", "UninitializeOle"};
+      "PostQuit 0", "LoopEnd", "UninitializeOle"};
   for (size_t i = 1; i < expectedOrder.size(); ++i)
     EXPECT_LT(Position(expectedOrder[i - 1]), Position(expectedOrder[i]))
         << expectedOrder[i - 1] << " before " << expectedOrder[i];
-  EXPECT_EQ(CountOf("Cleanup"), 1);
-  EXPECT_FALSE(GamePath.has_value()) << "released at the end";
+  EXPECT_EQ(CountOf("UninitializeOle"), 1);
 }
 
 TEST_F(ProgramTest, SecondCopyEndsWithZeroBeforeAnythingIsShownOrRead) {
@@ -85,7 +75,7 @@ TEST_F(ProgramTest, SecondCopyEndsWithZeroBeforeAnythingIsShownOrRead) {
     EXPECT_EQ(RunToEnd(), 0);
     EXPECT_EQ(log.back(), "ExitProcess 0");
     EXPECT_EQ(CountOf("ShowWindow"), 0);
-    EXPECT_EQ(CountOf("Cleanup"), 1);
+    EXPECT_EQ(CountOf("UninitializeOle"), 1) << "the end sequence ran";
     EXPECT_TRUE(registry.openedSubkeys.empty()) << "the registry is not read";
     EXPECT_EQ(shell.dialogsShown, 0);
     EXPECT_TRUE(boxes.shown.empty());
@@ -108,11 +98,11 @@ TEST_F(ProgramTest, WrongFolderShowsTheWindowThenClosesItOnceTheLoopBegins) {
   // Destruction was only requested inside the created event: the window is still shown.
   EXPECT_LT(Position("PostPrivateClose"), Position("ShowWindow"));
   EXPECT_LT(Position("LoopStart"), Position("DestroyWindow"));
-  EXPECT_EQ(CountOf("Cleanup"), 1);
-  EXPECT_LT(Position("LoopEnd"), Position("Cleanup"));
+  EXPECT_EQ(CountOf("UninitializeOle"), 1);
+  EXPECT_LT(Position("LoopEnd"), Position("UninitializeOle"));
 }
 
-TEST_F(ProgramTest, FatalErrorEndsWithMinusOneWithoutTheCleanup) {
+TEST_F(ProgramTest, FatalErrorEndsWithMinusOneAfterTellingIt) {
   const struct {
     const char* name;
     bool windowFails;
@@ -126,7 +116,7 @@ TEST_F(ProgramTest, FatalErrorEndsWithMinusOneWithoutTheCleanup) {
     gui.failingControlId = c.failingControlId;
     EXPECT_EQ(RunToEnd(), -1);
     ASSERT_EQ(boxes.shown.size(), 1u) << "the fatal error is told";
-    EXPECT_EQ(CountOf("Cleanup"), 0);
+    EXPECT_LT(Position("UninitializeOle"), Position("ExitProcess -1"));
     EXPECT_EQ(log.back(), "ExitProcess -1");
     EXPECT_EQ(CountOf("OpenNamedEvent relkyouhua"), 0) << "no created event";
   }
@@ -135,7 +125,6 @@ TEST_F(ProgramTest, FatalErrorEndsWithMinusOneWithoutTheCleanup) {
 TEST_F(ProgramTest, ClickHandlerThatEndsTheProgramKeepsTheWindowUntilItReturns) {
   // Restore fails on a missing Cross: the notice, then the window goes after the handler.
   Program program(platform);
-  program.AddExitCleanup(LogCleanup);
   boxes.whileShown = [&] { log.push_back("Notice"); };
   gui.userActions = {[&] {
     program.window().OnClicked(103);
@@ -149,33 +138,7 @@ TEST_F(ProgramTest, ClickHandlerThatEndsTheProgramKeepsTheWindowUntilItReturns) 
   EXPECT_EQ(program.Run(), 0);
   EXPECT_LT(Position("Notice"), Position("PostPrivateClose"));
   EXPECT_LT(Position("HandlerReturned"), Position("DestroyWindow"));
-  EXPECT_EQ(CountOf("Cleanup"), 1);
-}
-
-// The exit clean-up list holds a routine once, however often it is added.
-TEST_F(ProgramTest, RoutineAddedTwiceRunsOnce) {
-  gui.userActions = {gui.UserClose()};
-  Program program(platform);
-  program.AddExitCleanup(LogCleanup);
-  program.AddExitCleanup(LogCleanup);
-
-  EXPECT_EQ(program.Run(), 0);
-
-  EXPECT_EQ(CountOf("Cleanup"), 1);
-}
-
-// The end sequence empties the list: a later one (EndProgram after the loop's own) runs no
-// routine again.
-TEST_F(ProgramTest, ASecondEndSequenceRunsNoRoutineAgain) {
-  gui.userActions = {gui.UserClose()};
-  Program program(platform);
-  program.AddExitCleanup(LogCleanup);
-  ASSERT_EQ(program.Run(), 0);
-
-  EXPECT_THROW(program.EndProgram(0), ProcessExit);
-
-  EXPECT_EQ(CountOf("Cleanup"), 1);
-  EXPECT_EQ(CountOf("UninitializeOle"), 2) << "the second end sequence did run";
+  EXPECT_EQ(CountOf("UninitializeOle"), 1);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "app/global_texts.h"
 #include "tests/fakes/adversary.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/model/switch_model.h"
@@ -163,7 +162,6 @@ class Sequence {
         Step(f);
       });
     }
-    ReleaseGlobalTexts();
     Program program({f.process, f.gui, f.boxes, drive_.files(), f.processes, f.registry, f.shell});
     const int exitCode = program.Run();
     if (!broken.empty()) return;
@@ -351,7 +349,6 @@ RaceRun RunRace(const RaceScene& scene, size_t boundary, size_t index) {
     run.moved = true;
     run.what = moves[index].what + (moves[index].make(fs) ? "" : " (refused)");
   };
-  ReleaseGlobalTexts();
   Program program({f.process, f.gui, f.boxes, fs, f.processes, f.registry, f.shell});
   try {
     program.Run();

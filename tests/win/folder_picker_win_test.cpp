@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "app/global_texts.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/e2e/folder_dialog.h"
 #include "tests/e2e/harness.h"
@@ -57,7 +56,6 @@ class FolderPickerOnWine : public testing::Test {
   }
   void TearDown() override {
     DestroyWindow(owner_);
-    ReleaseGlobalTexts();
     OleUninitialize();
   }
 
@@ -99,7 +97,6 @@ TEST_F(FolderPickerOnWine, SelectsTheInitialFolderWhenItOpens) {
   SeenDialog seen;
   EXPECT_EQ(Browse(game_.Path(), PressOk, &seen, "英雄联盟"), game_.Path());
   EXPECT_EQ(seen.selectedAtOpen, "英雄联盟");
-  EXPECT_EQ(PickerInitialFolder, game_.Path());
 }
 
 TEST_F(FolderPickerOnWine, GivesTheFolderTheUserChose) {
