@@ -77,10 +77,11 @@ target_link_libraries(dll_probe PRIVATE kestrova_win32)
 target_link_options(dll_probe PRIVATE ${KESTROVA_STATIC_LINK} -mwindows)
 set_target_properties(dll_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# The end-to-end driver: starts the real Kestrova.exe and works it through window messages.
+# The end-to-end driver: starts the real Kestrova.exe and works it through window messages. Of
+# the program's logic it takes only the rule a listed name must meet, which its walker follows.
 file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*.cpp)
 if(KESTROVA_E2E_SOURCES)
-  add_executable(kestrova_e2e ${KESTROVA_E2E_SOURCES})
+  add_executable(kestrova_e2e ${KESTROVA_E2E_SOURCES} folders/one_name.cpp)
   target_link_libraries(kestrova_e2e PRIVATE gtest ${KESTROVA_WIN_LIBS} psapi)
   target_include_directories(kestrova_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_options(kestrova_e2e PRIVATE ${KESTROVA_STATIC_LINK})
