@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,15 @@ const std::string kInGame = kGame + "\\";
 using platform::kIdCancel, platform::kIdNo, platform::kIdYes;
 constexpr int kBoxFailed = 0;  // MessageBoxA could not show the box
 
-// Everything a click works on, fresh for each case. `window.calls` also gets the notices
-// ("notice <style> <text>") as they open, so the order of button changes, notices and the
-// destruction request shows.
+// A notice among the window's calls: "notice <style> <text>".
+std::string Shown(const facts::Notice& notice) {
+  std::ostringstream line;
+  line << "notice " << notice;
+  return line.str();
+}
+
+// Everything a click works on, fresh for each case. `window.calls` also gets the notices as they
+// open, so the order of button changes, notices and the destruction request shows.
 struct Scene {
   explicit Scene(const Lines& entries, const char* readOnly = nullptr) {
     GamePath = kGame;
@@ -41,11 +48,9 @@ struct Scene {
     }
     if (readOnly) files.AddFile(kInGame + readOnly, FakeFileSystem::kReadOnly);
     boxes.whileShown = [this] {
-      const ShownBox& box = boxes.shown.back();
-      EXPECT_EQ(box.caption, "信息：");
-      EXPECT_EQ(box.owner, nullptr);
-      const unsigned style = box.style & ~platform::kMbTaskModal;
-      window.calls.push_back("notice " + std::to_string(style) + " " + box.text);
+      EXPECT_EQ(boxes.shown.back().caption, facts::kNoticeCaption);
+      EXPECT_EQ(boxes.shown.back().owner, nullptr);
+      window.calls.push_back(Shown(boxes.Notices().back()));
     };
   }
   ~Scene() { ReleaseGlobalTexts(); }
@@ -112,11 +117,11 @@ const Lines kBoth = Then(kFullBackup, kFullCross);
 const Lines kMovedAside = {"Cross111\\", "Cross111\\a.dll", "Cross111\\sub\\",
                            "Cross111\\sub\\b.dll", "Cross\\"};
 
-const char kAsked[] = "notice 36 检测到有备份文件存在，是否覆盖？";
-const char kOptimizeFailed[] = "notice 16 优化失败！请重试。";
-const Lines kOptimized = {"SetControlDisabled RestoreButton false", "SetControlDisabled OptimizeButton true",
-                          "notice 64 优化成功！"};
-const Lines kAlreadyOptimized = {"notice 48 Cross文件夹已优化，可能你已经删除过了。"};
+const std::string kAsked = Shown(facts::kOverwriteQuestion);
+const std::string kOptimizeFailed = Shown(facts::kOptimizeFailed);
+const Lines kOptimized = {"SetControlDisabled RestoreButton false",
+                          "SetControlDisabled OptimizeButton true", Shown(facts::kOptimizeDone)};
+const Lines kAlreadyOptimized = {Shown(facts::kAlreadyOptimized)};
 
 const Lines kMakeCross = {"MakeSureDirectoryPathExists Cross\\"};
 const Lines kNoChange = {};
@@ -183,10 +188,10 @@ struct RestoreCase {
   Lines after;
 };
 
-const Lines kRestored = {"SetControlDisabled RestoreButton true", "SetControlDisabled OptimizeButton false",
-                         "notice 64 还原成功！"};
-const Lines kRestoreFailed = {"notice 16 还原失败！请重试。", "DestroyMainWindow"};
-const Lines kNoBackup = {"notice 48 备份文件夹不存在。"};
+const Lines kRestored = {"SetControlDisabled RestoreButton true",
+                         "SetControlDisabled OptimizeButton false", Shown(facts::kRestoreDone)};
+const Lines kRestoreFailed = {Shown(facts::kRestoreFailed), "DestroyMainWindow"};
+const Lines kNoBackup = {Shown(facts::kNoBackup)};
 const Lines kDeleteCross = {"DeleteEntry Cross"};
 const Lines kDeleteAndRename = Then(kDeleteCross, {"MoveFileTo Cross111 -> Cross"});
 const Lines kBackupBack = {"Cross\\", "Cross\\old.dll"};
@@ -264,14 +269,14 @@ TEST(LinkedBackup, IsAskedAboutAndOnlyTheLinkGoesAfterYes) {
     const char* what;
     bool elsewhereHoldsFiles;
     int answer;
-    Lines texts;
+    facts::Notices notices;
     bool linkStays;
   } kCases[] = {
       {"a link to an empty folder, Yes", false, kIdYes,
-       {"检测到有备份文件存在，是否覆盖？", "优化成功！"}, false},
-      {"a link to an empty folder, No", false, kIdNo, {"检测到有备份文件存在，是否覆盖？"}, true},
+       {facts::kOverwriteQuestion, facts::kOptimizeDone}, false},
+      {"a link to an empty folder, No", false, kIdNo, {facts::kOverwriteQuestion}, true},
       {"a link to a folder with files, Yes", true, kIdYes,
-       {"检测到有备份文件存在，是否覆盖？", "优化成功！"}, false},
+       {facts::kOverwriteQuestion, facts::kOptimizeDone}, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -280,7 +285,7 @@ TEST(LinkedBackup, IsAskedAboutAndOnlyTheLinkGoesAfterYes) {
 
     scene.cross.HandleOptimizeClick();
 
-    EXPECT_EQ(scene.boxes.Texts(), c.texts);
+    EXPECT_EQ(scene.boxes.Notices(), c.notices);
     EXPECT_EQ(scene.files.ListTree(kElsewhere), scene.elsewhereBefore);
     EXPECT_EQ(scene.files.IsLink(kInGame + "Cross111"), c.linkStays);
     EXPECT_EQ(scene.files.Exists(kInGame + "Cross111\\a.dll"), !c.linkStays);
@@ -293,7 +298,7 @@ TEST(LinkedComponent, RestoreRemovesTheLinkAloneAndBringsTheBackupBack) {
 
     scene.cross.HandleRestoreClick();
 
-    EXPECT_EQ(scene.boxes.Texts(), Lines{"还原成功！"}) << elsewhereHoldsFiles;
+    EXPECT_EQ(scene.boxes.Notices(), facts::Notices{facts::kRestoreDone}) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.files.ListTree(kElsewhere), scene.elsewhereBefore) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.Listing(), kBackupBack) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.files.CallsOf("FindFiles"), Lines()) << elsewhereHoldsFiles;
@@ -356,7 +361,7 @@ TEST(CrossSwitch, EachClientNameBlocksBothButtonsBeforeAnyFolderCall) {
       if (optimize) scene.cross.HandleOptimizeClick();
       else scene.cross.HandleRestoreClick();
 
-      EXPECT_EQ(scene.window.calls, Lines{"notice 48 请关闭游戏客户端后再执行本程序。"});
+      EXPECT_EQ(scene.window.calls, Lines{Shown(facts::kCloseClientFirst)});
       EXPECT_TRUE(scene.files.calls.empty());
       EXPECT_EQ(scene.Listing(), kBoth);
     }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/global_texts.h"
-#include "texts/texts.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/shared_facts.h"
 
@@ -57,8 +56,9 @@ TEST_F(ProgramTest, StartsUpInOrderAndEndsWithZeroWhenTheUserCloses) {
   const std::vector<std::string> expectedOrder = {
       "SearchDllsInSystemFolderOnly", "InitializeOle", "SetCurrentFolder C:\\Games\\Kestrova",
       "CreateMainWindow",
-      "CreateControl 104",  // the last control exists before the created event
-      "OpenNamedEvent relkyouhua", "SetControlText 101", "ShowWindow", "LoopStart",
+      // the last control exists before the created event
+      FakeGui::LogLine("CreateControl", ui::Control::Explanation), "OpenNamedEvent relkyouhua",
+      FakeGui::LogLine("SetControlText", ui::Control::PathLabel), "ShowWindow", "LoopStart",
       "PostQuit 0", "LoopEnd", "Cleanup", "UninitializeOle"};
   for (size_t i = 1; i < expectedOrder.size(); ++i)
     EXPECT_LT(Position(expectedOrder[i - 1]), Position(expectedOrder[i]))
@@ -104,7 +104,7 @@ TEST_F(ProgramTest, CopyRunsOnWhenTheEventCannotBeCreated) {
 TEST_F(ProgramTest, WrongFolderShowsTheWindowThenClosesItOnceTheLoopBegins) {
   registry.keys.clear();  // nothing in the registry, and the picker is cancelled
   EXPECT_EQ(RunToEnd(), 0);
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{texts::kWrongFolder});
+  EXPECT_EQ(boxes.Notices(), facts::Notices{facts::kWrongFolder});
   // Destruction was only requested inside the created event: the window is still shown.
   EXPECT_LT(Position("PostPrivateClose"), Position("ShowWindow"));
   EXPECT_LT(Position("LoopStart"), Position("DestroyWindow"));
@@ -117,7 +117,8 @@ TEST_F(ProgramTest, FatalErrorEndsWithMinusOneWithoutTheCleanup) {
     const char* name;
     bool windowFails;
     int failingControlId;
-  } kFailures[] = {{"main window", true, 0}, {"a button", false, 102}};
+  } kFailures[] = {{"main window", true, 0},
+                   {"a button", false, ui::ControlId(ui::Control::OptimizeButton)}};
   for (const auto& c : kFailures) {
     SCOPED_TRACE(c.name);
     log.clear();
@@ -138,7 +139,7 @@ TEST_F(ProgramTest, ClickHandlerThatEndsTheProgramKeepsTheWindowUntilItReturns) 
   program.AddExitCleanup(LogCleanup);
   boxes.whileShown = [&] { log.push_back("Notice"); };
   gui.userActions = {[&] {
-    program.window().OnClicked(103);
+    program.window().OnClicked(ui::ControlId(ui::Control::RestoreButton));
     log.push_back("HandlerReturned");
   }};
   // Cross is deleted by hand while the program runs.
