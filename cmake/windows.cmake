@@ -41,9 +41,11 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 # The end-to-end harness and the host it works through (Wine's or Win32's), which the Windows-side
 # tests and the benchmark share; the start every test program of the bundle makes.
-set(KESTROVA_HARNESS_SOURCES ${PROJECT_SOURCE_DIR}/tests/e2e/harness.cpp
-    ${PROJECT_SOURCE_DIR}/tests/e2e/host.cpp ${PROJECT_SOURCE_DIR}/tests/e2e/host_wine.cpp
-    ${PROJECT_SOURCE_DIR}/tests/e2e/host_win32.cpp)
+set(KESTROVA_HARNESS_SOURCES)
+foreach(part waiting processes screen notices player disk registry app_test host host_wine
+        host_win32)
+  list(APPEND KESTROVA_HARNESS_SOURCES ${PROJECT_SOURCE_DIR}/tests/e2e/${part}.cpp)
+endforeach()
 set(KESTROVA_TEST_RUN_SOURCES ${KESTROVA_HARNESS_SOURCES}
     ${PROJECT_SOURCE_DIR}/tests/e2e/test_run.cpp)
 

@@ -64,6 +64,11 @@ inline std::string PathLabel(const std::string& gamePath) {
   return "游戏路径：" + gamePath + "\r\n注意：操作前请关闭游戏客户端";
 }
 
+/// The states of the two buttons as tests show them: "优化 on, 还原 off".
+inline std::string ButtonStates(bool optimizeOn, bool restoreOn) {
+  return std::string("优化 ") + (optimizeOn ? "on" : "off") + ", 还原 " + (restoreOn ? "on" : "off");
+}
+
 using Lines = std::vector<std::string>;
 
 /// `first` followed by `more`.

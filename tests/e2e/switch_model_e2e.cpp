@@ -14,13 +14,19 @@
 // that leads to no folder (Wine reads it as a file or as nothing). Under Wine those are proved
 // over the fakes only (tests/unit/switch_model_test.cpp); on Windows this runs them.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/fault_steps.h"
+#include "tests/e2e/disk.h"
+#include "tests/e2e/notices.h"
+#include "tests/e2e/processes.h"
+#include "tests/e2e/registry.h"
+#include "tests/e2e/screen.h"
 #include "tests/model/sequence_run.h"
 
 namespace e2e {
@@ -175,7 +181,11 @@ class ModelDrive : public Driver {
       seen.kind = Slot::Link;
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
       seen.kind = Slot::Folder;
-      Walk(path, seen);
+      WalkTree(path, [&](const Found<char>& entry) {  // a link counts as an entry
+        seen.hasEntries = true;
+        if (!entry.IsFolder()) seen.files.insert(ReadWholeFile(entry.path));
+        return true;
+      });
     } else {
       seen.kind = Slot::File;
       seen.files.insert(ReadWholeFile(path));
@@ -196,22 +206,6 @@ class ModelDrive : public Driver {
 
  private:
   std::string Root() const { return game_.Path().substr(0, game_.Path().rfind('\\')); }
-
-  // Files and entries below `folder`; a link counts as an entry and is not followed.
-  static void Walk(const std::string& folder, Seen& seen) {
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-      const std::string name = entry.cFileName, path = folder + "\\" + name;
-      if (name == "." || name == "..") continue;
-      seen.hasEntries = true;
-      const DWORD a = entry.dwFileAttributes;
-      if (!(a & FILE_ATTRIBUTE_DIRECTORY)) seen.files.insert(ReadWholeFile(path));
-      if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) Walk(path, seen);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-  }
 
   void Add(const std::string& name, const Fixture& fixture) {
     for (const std::string& f : fixture.outsideFolders) game_.AddFolder("..\\" + f);

@@ -411,8 +411,7 @@ inline std::string OutsideChange(const std::vector<std::string>& before,
 }
 
 inline std::string ButtonsOf(const Outcome& o) {
-  return std::string("优化 ") + (o.optimizeOn ? "on" : "off") + ", 还原 " +
-         (o.restoreOn ? "on" : "off") + (o.ends ? ", ends" : "");
+  return facts::ButtonStates(o.optimizeOn, o.restoreOn) + (o.ends ? ", ends" : "");
 }
 
 // The notices as a step is judged by them: "<style> <text>" each, or the texts alone where the

@@ -26,7 +26,7 @@ using facts::Then;
 const std::string kGame = "D:\\英雄联盟";
 const std::string kInGame = kGame + "\\";
 
-using platform::kIdCancel, platform::kIdNo, platform::kIdYes;
+using platform::kIdCancel, platform::kIdNo, platform::kIdOk, platform::kIdYes;
 constexpr int kBoxFailed = 0;  // MessageBoxA could not show the box
 
 // A notice among the window's calls: "notice <style> <text>".
@@ -98,18 +98,32 @@ struct Scene {
   CrossSwitch cross{clients, folders, notices, window};
 };
 
-// ---- 优化 ----
-
-struct OptimizeCase {
+// One click on a folder state: what it shows and does, in order, and what it leaves.
+struct ClickCase {
   const char* name;
   Lines before;
   const char* readOnly;  // a read-only file among the entries, or null
   int answer;            // the MessageBoxA result for the question, when it is asked
   bool renameFails;
-  Lines events;
+  Lines events;   // the window's calls and the notices
   Lines changes;  // FolderChanges()
   Lines after;
 };
+
+void CheckClick(const ClickCase& c, void (CrossSwitch::*click)()) {
+  SCOPED_TRACE(c.name);
+  Scene scene(c.before, c.readOnly);
+  scene.boxes.answers = {c.answer};
+  scene.files.failMove = c.renameFails;
+
+  (scene.cross.*click)();
+
+  EXPECT_EQ(scene.window.calls, c.events);
+  EXPECT_EQ(scene.FolderChanges(), c.changes);
+  EXPECT_EQ(scene.Listing(), c.after);
+}
+
+// ---- 优化 ----
 
 const Lines kFullCross = {"Cross\\", "Cross\\a.dll", "Cross\\sub\\", "Cross\\sub\\b.dll"};
 const Lines kFullBackup = {"Cross111\\", "Cross111\\old.dll"};
@@ -128,7 +142,7 @@ const Lines kNoChange = {};
 const Lines kMoveAside = {"MoveFileTo Cross -> Cross111", "MakeSureDirectoryPathExists Cross\\"};
 const Lines kRemoveBackupAndMove = {"DeleteEntry Cross111", "MoveFileTo Cross -> Cross111"};
 
-const OptimizeCase kOptimizeCases[] = {
+const ClickCase kOptimizeCases[] = {
     {"Cross missing: an empty Cross is made, Cross111 stays", kFullBackup, nullptr, 0,
      false, kAlreadyOptimized, kMakeCross, Then(kFullBackup, {"Cross\\"})},
     {"Cross missing, no Cross111", {}, nullptr, 0, false, kAlreadyOptimized, kMakeCross,
@@ -162,31 +176,11 @@ const OptimizeCase kOptimizeCases[] = {
 };
 
 TEST(HandleOptimizeClick, EachFolderStateAndAnswer) {
-  for (const OptimizeCase& c : kOptimizeCases) {
-    SCOPED_TRACE(c.name);
-    Scene scene(c.before, c.readOnly);
-    scene.boxes.answers = {c.answer};
-    scene.files.failMove = c.renameFails;
-
-    scene.cross.HandleOptimizeClick();
-
-    EXPECT_EQ(scene.window.calls, c.events);
-    EXPECT_EQ(scene.FolderChanges(), c.changes);
-    EXPECT_EQ(scene.Listing(), c.after);
-  }
+  for (const ClickCase& c : kOptimizeCases) CheckClick(c, &CrossSwitch::HandleOptimizeClick);
 }
 
 // ---- 还原 ----
-
-struct RestoreCase {
-  const char* name;
-  Lines before;
-  const char* readOnly;
-  bool renameFails;
-  Lines events;
-  Lines changes;  // FolderChanges()
-  Lines after;
-};
+// No question comes: every notice is answered OK.
 
 const Lines kRestored = {"SetControlDisabled RestoreButton true",
                          "SetControlDisabled OptimizeButton false", Shown(facts::kRestoreDone)};
@@ -196,38 +190,28 @@ const Lines kDeleteCross = {"DeleteEntry Cross"};
 const Lines kDeleteAndRename = Then(kDeleteCross, {"MoveFileTo Cross111 -> Cross"});
 const Lines kBackupBack = {"Cross\\", "Cross\\old.dll"};
 
-const RestoreCase kRestoreCases[] = {
-    {"no Cross111: nothing changes", kFullCross, nullptr, false, kNoBackup, kNoChange,
+const ClickCase kRestoreCases[] = {
+    {"no Cross111: nothing changes", kFullCross, nullptr, kIdOk, false, kNoBackup, kNoChange,
      kFullCross},
-    {"a file named Cross111 counts as none", Then({"Cross111"}, kFullCross), nullptr, false,
-     kNoBackup, kNoChange, Then({"Cross111"}, kFullCross)},
-    {"Cross full: replaced by the backup", kBoth, nullptr, false, kRestored, kDeleteAndRename,
-     kBackupBack},
-    {"Cross empty", Then(kFullBackup, {"Cross\\"}), nullptr, false, kRestored, kDeleteAndRename,
-     kBackupBack},
-    {"Cross111 empty: restored like a full one", Then({"Cross111\\"}, kFullCross), nullptr, false,
-     kRestored, kDeleteAndRename, {"Cross\\"}},
-    {"Cross missing: the deletion fails, Cross111 untouched", kFullBackup, nullptr, false,
+    {"a file named Cross111 counts as none", Then({"Cross111"}, kFullCross), nullptr, kIdOk,
+     false, kNoBackup, kNoChange, Then({"Cross111"}, kFullCross)},
+    {"Cross full: replaced by the backup", kBoth, nullptr, kIdOk, false, kRestored,
+     kDeleteAndRename, kBackupBack},
+    {"Cross empty", Then(kFullBackup, {"Cross\\"}), nullptr, kIdOk, false, kRestored,
+     kDeleteAndRename, kBackupBack},
+    {"Cross111 empty: restored like a full one", Then({"Cross111\\"}, kFullCross), nullptr,
+     kIdOk, false, kRestored, kDeleteAndRename, {"Cross\\"}},
+    {"Cross missing: the deletion fails, Cross111 untouched", kFullBackup, nullptr, kIdOk, false,
      kRestoreFailed, kNoChange, kFullBackup},
     {"a read-only file in Cross: the rest of Cross goes, Cross111 untouched", kBoth,
-     "Cross\\sub\\ro.dll", false, kRestoreFailed, kDeleteCross,
+     "Cross\\sub\\ro.dll", kIdOk, false, kRestoreFailed, kDeleteCross,
      Then(kFullBackup, {"Cross\\", "Cross\\sub\\", "Cross\\sub\\ro.dll"})},
-    {"the rename fails after Cross was deleted: Cross111 untouched", kBoth, nullptr, true,
+    {"the rename fails after Cross was deleted: Cross111 untouched", kBoth, nullptr, kIdOk, true,
      kRestoreFailed, kDeleteAndRename, kFullBackup},
 };
 
 TEST(HandleRestoreClick, EachFolderStateAndFailure) {
-  for (const RestoreCase& c : kRestoreCases) {
-    SCOPED_TRACE(c.name);
-    Scene scene(c.before, c.readOnly);
-    scene.files.failMove = c.renameFails;
-
-    scene.cross.HandleRestoreClick();
-
-    EXPECT_EQ(scene.window.calls, c.events);
-    EXPECT_EQ(scene.FolderChanges(), c.changes);
-    EXPECT_EQ(scene.Listing(), c.after);
-  }
+  for (const ClickCase& c : kRestoreCases) CheckClick(c, &CrossSwitch::HandleRestoreClick);
 }
 
 // A folder link inside Cross is removed as a link: the folder it points to keeps its files. (Wine

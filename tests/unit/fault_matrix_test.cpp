@@ -234,8 +234,8 @@ class FaultMatrix : public ::testing::Test {
   }
 
   static std::string Buttons(const Fakes& f) {
-    return std::string("优化 ") + (f.gui.IsEnabled(ui::Control::OptimizeButton) ? "on" : "off") +
-           ", 还原 " + (f.gui.IsEnabled(ui::Control::RestoreButton) ? "on" : "off");
+    return facts::ButtonStates(f.gui.IsEnabled(ui::Control::OptimizeButton),
+                               f.gui.IsEnabled(ui::Control::RestoreButton));
   }
 
   static Lines Listing(const Fakes& f) {

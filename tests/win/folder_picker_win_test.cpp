@@ -14,8 +14,9 @@
 
 #include "app/global_texts.h"
 #include "platform/win32/win32_platform.h"
+#include "tests/e2e/disk.h"
 #include "tests/e2e/folder_dialog.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/notices.h"
 
 namespace {
 
