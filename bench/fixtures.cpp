@@ -1,6 +1,7 @@
 #include "bench/fixtures.h"
 
 #include "bench/measure.h"
+#include "tests/e2e/notices.h"
 
 namespace bench {
 

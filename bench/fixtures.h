@@ -6,7 +6,10 @@
 
 #include <string>
 
-#include "tests/e2e/harness.h"
+#include "tests/e2e/disk.h"
+#include "tests/e2e/processes.h"
+#include "tests/e2e/registry.h"
+#include "tests/e2e/screen.h"
 
 namespace bench {
 

@@ -41,9 +41,11 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 # The end-to-end harness and the host it works through (Wine's or Win32's), which the Windows-side
 # tests and the benchmark share; the start every test program of the bundle makes.
-set(KESTROVA_HARNESS_SOURCES ${PROJECT_SOURCE_DIR}/tests/e2e/harness.cpp
-    ${PROJECT_SOURCE_DIR}/tests/e2e/host.cpp ${PROJECT_SOURCE_DIR}/tests/e2e/host_wine.cpp
-    ${PROJECT_SOURCE_DIR}/tests/e2e/host_win32.cpp)
+set(KESTROVA_HARNESS_SOURCES)
+foreach(part waiting processes screen notices player disk registry app_test host host_wine
+        host_win32)
+  list(APPEND KESTROVA_HARNESS_SOURCES ${PROJECT_SOURCE_DIR}/tests/e2e/${part}.cpp)
+endforeach()
 set(KESTROVA_TEST_RUN_SOURCES ${KESTROVA_HARNESS_SOURCES}
     ${PROJECT_SOURCE_DIR}/tests/e2e/test_run.cpp)
 
@@ -77,10 +79,11 @@ target_link_libraries(dll_probe PRIVATE kestrova_win32)
 target_link_options(dll_probe PRIVATE ${KESTROVA_STATIC_LINK} -mwindows)
 set_target_properties(dll_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# The end-to-end driver: starts the real Kestrova.exe and works it through window messages.
+# The end-to-end driver: starts the real Kestrova.exe and works it through window messages. Of
+# the program's logic it takes only the rule a listed name must meet, which its walker follows.
 file(GLOB KESTROVA_E2E_SOURCES CONFIGURE_DEPENDS tests/e2e/*.cpp)
 if(KESTROVA_E2E_SOURCES)
-  add_executable(kestrova_e2e ${KESTROVA_E2E_SOURCES})
+  add_executable(kestrova_e2e ${KESTROVA_E2E_SOURCES} folders/one_name.cpp)
   target_link_libraries(kestrova_e2e PRIVATE gtest ${KESTROVA_WIN_LIBS} psapi)
   target_include_directories(kestrova_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_options(kestrova_e2e PRIVATE ${KESTROVA_STATIC_LINK})

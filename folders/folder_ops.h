@@ -4,10 +4,8 @@
 
 #include <string>
 
+#include "folders/one_name.h"
 #include "platform/files.h"
-
-/// Whether a listed name, joined to its folder by a backslash, names that entry and nothing else.
-bool IsOneName(const std::string& name);
 
 /// How a deletion that keeps another folder ended.
 enum class TreeDeletion {

@@ -28,7 +28,7 @@ declare -A sources=(
   [trim_spaces]="gamefolder/folder_picker.cpp"
   [lower_case]="switch/client_check.cpp"
   [registry_path]="gamefolder/registry_text.cpp"
-  [delete_tree]="folders/folder_ops.cpp tests/fakes/fake_file_system.cpp"
+  [delete_tree]="folders/folder_ops.cpp folders/one_name.cpp tests/fakes/fake_file_system.cpp"
 )
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(trim_spaces lower_case registry_path delete_tree)

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
+#include "tests/e2e/app_test.h"
+#include "tests/e2e/screen.h"
+#include "tests/shared_facts.h"
 
 namespace e2e {
 namespace {
@@ -27,7 +29,7 @@ BOOL CALLBACK NoteShownMainWindow(HWND window, LPARAM param) {
   if (!IsWindowVisible(window)) return TRUE;
   char caption[16] = {};
   GetWindowTextA(window, caption, sizeof caption);  // a top-level caption: no message is sent
-  if (std::string(caption) != "Kestrova") return TRUE;
+  if (caption != facts::kWindowCaption) return TRUE;
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
   for (const Process& copy : *search.copies) {

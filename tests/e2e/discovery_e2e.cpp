@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "texts/texts.h"
-#include "tests/e2e/fault_steps.h"
+#include "tests/e2e/app_test.h"
 #include "tests/e2e/folder_dialog.h"
+#include "tests/e2e/notices.h"
+#include "tests/e2e/screen.h"
+#include "tests/shared_facts.h"
 
 namespace e2e {
 namespace {
 
-std::string PathLabel(const std::string& gamePath) {
-  return std::string(texts::kPathLabelPrefix) + gamePath + texts::kPathLabelSuffix;
-}
+using facts::PathLabel;
 
 // ---- A label's pixels ----
 
@@ -58,8 +58,8 @@ class Discovery : public AppTest {
   void ExpectWrongFolderNoticeAndExit() {
     HWND box = WaitForNotice(apps_.back().Id());
     ASSERT_TRUE(box) << "no notice";
-    EXPECT_EQ(TextOf(box), texts::kNoticeCaption);
-    EXPECT_EQ(NoticeText(box), texts::kWrongFolder);
+    EXPECT_EQ(TextOf(box), facts::kNoticeCaption);
+    EXPECT_EQ(NoticeText(box), facts::kWrongFolder.text);
     EXPECT_EQ(NoticeButtons(box), std::vector<int>{IDOK});
     AnswerNotice(box, IDOK);
     EXPECT_EQ(apps_.back().WaitForExit(), 0u);
@@ -248,9 +248,9 @@ TEST_P(NoFolderInTheRegistry, OpensTheDialogAndCancelEndsTheProgram) {
   apps_.push_back(StartKestrova());
   HWND dialog = WaitForFolderDialog(apps_.back().Id());
   ASSERT_TRUE(dialog) << "no folder dialog";
-  EXPECT_EQ(TextOf(GetDlgItem(dialog, kFolderDialogTitleId)), texts::kPickerTitle);
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kFolderDialogTitleId)), facts::kPickerTitle);
   HWND owner = GetWindow(dialog, GW_OWNER);
-  EXPECT_EQ(TextOf(owner), texts::kWindowCaption);
+  EXPECT_EQ(TextOf(owner), facts::kWindowCaption);
   EXPECT_FALSE(IsWindowVisible(owner)) << "the main window shows only after the discovery";
   AnswerNotice(dialog, IDCANCEL);
   ExpectWrongFolderNoticeAndExit();

@@ -1,9 +1,11 @@
 // The end-to-end driver's entry: GoogleTest, once the program under test is found beside it.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
-#include "tests/e2e/harness.h"
+#include "tests/e2e/processes.h"
 #include "tests/e2e/outside_guard.h"
 #include "tests/e2e/test_run.h"
 

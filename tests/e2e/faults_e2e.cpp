@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "texts/texts.h"
-#include "tests/e2e/fault_steps.h"
+#include "tests/e2e/app_test.h"
+#include "tests/e2e/disk.h"
+#include "tests/e2e/player.h"
+#include "tests/e2e/processes.h"
+#include "tests/e2e/registry.h"
+#include "tests/e2e/screen.h"
 #include "tests/shared_facts.h"
 
 namespace e2e {
@@ -16,9 +20,9 @@ namespace {
 using facts::Lines;
 using facts::Then;
 
-constexpr const char* kAsked = texts::kOverwriteBackup;
-using texts::kOptimizeFailed;
-using texts::kRestoreFailed;
+const facts::Notice& kAsked = facts::kOverwriteQuestion;
+using facts::kOptimizeFailed;
+using facts::kRestoreFailed;
 constexpr DWORD kNoDeleteSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // Cross and a backup, each with a file at the top and one a level down.
@@ -33,7 +37,7 @@ struct WineFault {
   Lines before;          // as ContentsOf gives it
   const char* held;      // opened by the driver (another program) without delete sharing
   const char* readOnly;  // a file made read-only
-  Lines notices;         // the question is answered Yes, the rest OK
+  facts::Notices notices;  // the question is answered Yes, the rest OK
   bool ends;             // the program ends with exit code 0; else the window stays open
   const char* buttons;   // while the window stays open
   Lines after;
@@ -96,7 +100,7 @@ TEST_P(WineFaults, EndsWithItsNoticeAndLeavesTheBackupOrWhatYesAllowed) {
   HWND window = WaitForMainWindow(app);
   ASSERT_TRUE(window);
 
-  ClickThrough(app, window, c.button, c.notices, IDYES, c.ends);
+  ClickThrough(app, window, c.button, Replies(c.notices, IDYES), c.ends);
   if (!c.ends) {
     EXPECT_EQ(ButtonStates(window), c.buttons);
   }

@@ -9,7 +9,8 @@
 
 #include <string>
 
-#include "tests/e2e/harness.h"
+#include "tests/e2e/screen.h"
+#include "tests/e2e/waiting.h"
 
 namespace e2e {
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
+#include "tests/e2e/disk.h"
 #include "tests/e2e/host.h"
+#include "tests/e2e/processes.h"
+#include "tests/e2e/screen.h"
 
 namespace e2e {
 namespace {

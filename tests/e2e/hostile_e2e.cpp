@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "texts/texts.h"
-#include "tests/e2e/fault_steps.h"
+#include "tests/e2e/app_test.h"
+#include "tests/e2e/disk.h"
 #include "tests/e2e/folder_dialog.h"
+#include "tests/e2e/notices.h"
+#include "tests/e2e/player.h"
+#include "tests/e2e/processes.h"
+#include "tests/e2e/registry.h"
+#include "tests/e2e/screen.h"
+#include "tests/shared_facts.h"
 
 namespace e2e {
 namespace {
 
-using Lines = std::vector<std::string>;
+using facts::Lines;
+using facts::PathLabel;
 using namespace std::string_literals;
 
-using texts::kOptimizeDone;
-using texts::kOptimizeFailed;
-using texts::kRestoreDone;
-using texts::kRestoreFailed;
-using texts::kWrongFolder;
-constexpr const char* kAsked = texts::kOverwriteBackup;
-constexpr const char* kLabelSuffix = texts::kPathLabelSuffix;
 constexpr DWORD kRegQword = 11;
 constexpr size_t kMaxValueBytes = 65535;
 
@@ -64,7 +64,7 @@ TEST_P(RejectedValues, OpenThePicker) {
   HWND picker = WaitForFolderDialog(app.Id());
   ASSERT_TRUE(picker) << "no folder dialog";
   PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
-  EXPECT_EQ(AnswerNextNotice(app.Id()), kWrongFolder);
+  EXPECT_EQ(AnswerNextNotice(app.Id()), facts::kWrongFolder.text);
   EXPECT_EQ(app.WaitForExit(), 0u);
 }
 
@@ -145,14 +145,14 @@ TEST_P(TakenValues, AsTheyStandAndSwitchBothWays) {
   Process app = StartKestrova();
   HWND window = WaitForMainWindow(app);
   ASSERT_TRUE(window);
-  EXPECT_EQ(TextOf(ControlOf(window, ids::kPathLabel)), "游戏路径：" + c.label(folder) + kLabelSuffix);
+  EXPECT_EQ(TextOf(ControlOf(window, ids::kPathLabel)), PathLabel(c.label(folder)));
   EXPECT_EQ(ButtonStates(window), "优化 on, 还原 off");
 
   ASSERT_TRUE(ClickButton(window, ids::kOptimizeButton));
-  EXPECT_EQ(AnswerNextNotice(app.Id()), kOptimizeDone);
+  EXPECT_EQ(AnswerNextNotice(app.Id()), facts::kOptimizeDone.text);
   EXPECT_EQ(ContentsOf(game.Path()), Below(c.folder, kMovedAside, c.stray));
   ASSERT_TRUE(ClickButton(window, ids::kRestoreButton));
-  EXPECT_EQ(AnswerNextNotice(app.Id()), kRestoreDone);
+  EXPECT_EQ(AnswerNextNotice(app.Id()), facts::kRestoreDone.text);
   EXPECT_EQ(ContentsOf(game.Path()), Below(c.folder, kCross, c.stray));
   EXPECT_EQ(ButtonStates(window), "优化 on, 还原 off");
 }
@@ -209,8 +209,7 @@ TEST_P(UnusableValues, LeaveBothButtonsOffAndTouchNothing) {
   Process app = StartKestrova();
   HWND window = WaitForMainWindow(app);
   ASSERT_TRUE(window);
-  EXPECT_EQ(TextOf(ControlOf(window, ids::kPathLabel)),
-            "游戏路径：" + c.label(game.Path()) + kLabelSuffix);
+  EXPECT_EQ(TextOf(ControlOf(window, ids::kPathLabel)), PathLabel(c.label(game.Path())));
   EXPECT_EQ(ButtonStates(window), "优化 off, 还原 off");
   Lines expected = kBoth;
   expected.insert(expected.end(), c.made.begin(), c.made.end());
@@ -230,51 +229,15 @@ std::string Utf8(const std::wstring& text) {
   return utf8;
 }
 
-// The wide calls take any name and, with \\?\, any length: the fixture needs both.
-std::wstring Long(const std::wstring& path) { return L"\\\\?\\" + path; }
-
-void WriteWide(const std::wstring& path, const std::string& content) {
-  HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-std::string ReadWide(const std::wstring& path) {
-  HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "(unreadable)";
-  char buffer[256];
-  DWORD read = 0;
-  ReadFile(file, buffer, sizeof buffer, &read, nullptr);
-  CloseHandle(file);
-  return std::string(buffer, read);
-}
-
-void CollectWide(const std::wstring& folder, const std::wstring& relative, Lines& contents) {
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(Long(folder + L"\\*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = entry.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      contents.push_back(Utf8(relative + name + L"\\"));
-      CollectWide(folder + L"\\" + name, relative + name + L"\\", contents);
-    } else {
-      contents.push_back(Utf8(relative + name) + "=" + ReadWide(folder + L"\\" + name));
-    }
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
-}
-
-
-// ContentsOf through the wide calls, names in UTF-8: for what the ANSI calls can't reach.
+// ContentsOf through the wide calls, names in UTF-8: for what the ANSI calls can't reach. They
+// take any name and, with \\?\, any length: the fixture needs both.
 Lines WideContentsOf(const std::wstring& folder) {
   Lines contents;
-  CollectWide(folder, L"", contents);
+  WalkTree(LongPath(folder), [&](const Found<wchar_t>& entry) {
+    contents.push_back(entry.IsFolder() ? Utf8(entry.relative + L"\\")
+                                        : Utf8(entry.relative) + "=" + ReadWholeFile(entry.path));
+    return true;
+  });
   std::sort(contents.begin(), contents.end());
   return contents;
 }
@@ -295,7 +258,7 @@ TEST(HostilePaths, SpacesAtBothEndsAreKeptAndTheGamesFoldersUntouched) {
   HWND window = WaitForMainWindow(app);
   ASSERT_TRUE(window);
 
-  EXPECT_EQ(TextOf(ControlOf(window, ids::kPathLabel)), "游戏路径：" + value + kLabelSuffix);
+  EXPECT_EQ(TextOf(ControlOf(window, ids::kPathLabel)), PathLabel(value));
   EXPECT_EQ(ButtonStates(window), "优化 off, 还原 off");
   EXPECT_EQ(ContentsOf(game.Path()), kBoth);
   for (const std::string& made : ContentsOf(home.Path())) {
@@ -312,11 +275,11 @@ TEST(HostilePaths, A250CharacterPathFailsWithItsNoticesAndLosesNothing) {
   GameFolder game;
   std::wstring folder = Wide(game.Path());
   folder += L"\\" + std::wstring(250 - folder.size() - 1, L'L');
-  ASSERT_TRUE(CreateDirectoryW(Long(folder).c_str(), nullptr));
-  CreateDirectoryW(Long(folder + L"\\Cross").c_str(), nullptr);
-  CreateDirectoryW(Long(folder + L"\\Cross111").c_str(), nullptr);
-  WriteWide(folder + L"\\Cross\\a.dll", "new-a");
-  WriteWide(folder + L"\\Cross111\\old.dll", "old");
+  ASSERT_TRUE(CreateDirectoryW(LongPath(folder).c_str(), nullptr));
+  CreateDirectoryW(LongPath(folder + L"\\Cross").c_str(), nullptr);
+  CreateDirectoryW(LongPath(folder + L"\\Cross111").c_str(), nullptr);
+  WriteWholeFile(LongPath(folder + L"\\Cross\\a.dll"), "new-a");
+  WriteWholeFile(LongPath(folder + L"\\Cross111\\old.dll"), "old");
   const Lines before = WideContentsOf(folder);
   ASSERT_EQ(before.size(), 4u);
   std::string ansi(2 * folder.size(), '\0');
@@ -328,13 +291,10 @@ TEST(HostilePaths, A250CharacterPathFailsWithItsNoticesAndLosesNothing) {
   ASSERT_TRUE(window);
   EXPECT_EQ(ButtonStates(window), "优化 on, 还原 on");
 
-  ASSERT_TRUE(ClickButton(window, ids::kOptimizeButton));
-  EXPECT_EQ(AnswerNextNotice(app.Id(), IDYES), kAsked);
-  EXPECT_EQ(AnswerNextNotice(app.Id()), kOptimizeFailed);
+  ClickThrough(app, window, ids::kOptimizeButton,
+               Replies({facts::kOverwriteQuestion, facts::kOptimizeFailed}, IDYES), false);
   EXPECT_EQ(WideContentsOf(folder), before);
-  ASSERT_TRUE(ClickButton(window, ids::kRestoreButton));
-  EXPECT_EQ(AnswerNextNotice(app.Id()), kRestoreFailed);
-  EXPECT_EQ(app.WaitForExit(), 0u);
+  ClickThrough(app, window, ids::kRestoreButton, Replies({facts::kRestoreFailed}, IDOK), true);
   EXPECT_EQ(WideContentsOf(folder), before);
 }
 
@@ -345,7 +305,8 @@ TEST(HostilePaths, A250CharacterPathFailsWithItsNoticesAndLosesNothing) {
 const wchar_t* const kForeignNames[] = {L"\uD55C\uAE00.dll", L"\U0001F600.dat"};
 
 void AddForeignFiles(const std::wstring& cross) {
-  for (const wchar_t* name : kForeignNames) WriteWide(cross + L"\\" + name, Utf8(name));
+  for (const wchar_t* name : kForeignNames)
+    WriteWholeFile(LongPath(cross + L"\\" + name), Utf8(name));
 }
 
 Lines ForeignIn(const std::string& folder) {
@@ -386,10 +347,10 @@ TEST_F(ForeignNames, MoveWithTheirFolderBothWays) {
   ASSERT_TRUE(window);
 
   ASSERT_TRUE(ClickButton(window, ids::kOptimizeButton));
-  EXPECT_EQ(AnswerNextNotice(app_->Id()), kOptimizeDone);
+  EXPECT_EQ(AnswerNextNotice(app_->Id()), facts::kOptimizeDone.text);
   EXPECT_EQ(Now(), aside);
   ASSERT_TRUE(ClickButton(window, ids::kRestoreButton));
-  EXPECT_EQ(AnswerNextNotice(app_->Id()), kRestoreDone);
+  EXPECT_EQ(AnswerNextNotice(app_->Id()), facts::kRestoreDone.text);
   EXPECT_EQ(Now(), cross);
 }
 
@@ -401,7 +362,7 @@ TEST_F(ForeignNames, InCrossStopRestoreWithTheBackupUntouched) {
   ASSERT_TRUE(window);
 
   ASSERT_TRUE(ClickButton(window, ids::kRestoreButton));
-  EXPECT_EQ(AnswerNextNotice(app_->Id()), kRestoreFailed);
+  EXPECT_EQ(AnswerNextNotice(app_->Id()), facts::kRestoreFailed.text);
   EXPECT_EQ(app_->WaitForExit(), 0u);
   Lines left = ForeignIn("Cross");
   left.insert(left.end(), {"Cross111\\", "Cross111\\old.dll=old"});

@@ -8,23 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "texts/texts.h"
-#include "tests/e2e/fault_steps.h"
+#include "tests/e2e/app_test.h"
+#include "tests/e2e/disk.h"
+#include "tests/e2e/player.h"
+#include "tests/e2e/processes.h"
+#include "tests/e2e/registry.h"
+#include "tests/e2e/screen.h"
+#include "tests/shared_facts.h"
 
 namespace e2e {
 namespace {
 
-using Lines = std::vector<std::string>;
+using facts::Lines;
 
-constexpr const char* kAsked = texts::kOverwriteBackup;
-using texts::kOptimizeDone;
-using texts::kOptimizeFailed;
-using texts::kRestoreDone;
-using texts::kRestoreFailed;
+const facts::Notice& kAsked = facts::kOverwriteQuestion;
+using facts::kOptimizeDone, facts::kOptimizeFailed, facts::kRestoreDone, facts::kRestoreFailed;
 
 // How a case ends.
 struct Ending {
-  Lines notices;
+  facts::Notices notices;
   bool ends;           // the program ends with exit code 0; else the window stays open
   const char* keptAt;  // where the files of the folder the click must not lose are afterwards
 };
@@ -125,7 +127,7 @@ TEST_P(HostileFolders, NothingOutsideCrossAndCross111ChangesAndTheOtherFolderSta
     Process app = StartKestrova();
     HWND window = WaitForMainWindow(app);
     ASSERT_TRUE(window);
-    ClickThrough(app, window, c.button, ending.notices, c.answer, ending.ends);
+    ClickThrough(app, window, c.button, Replies(ending.notices, c.answer), ending.ends);
   }
   EXPECT_EQ(ContentsOf(outside), outsideBefore);
   EXPECT_EQ(ContentsOf(game.Path() + "\\" + ending.keptAt), keptBefore);

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "texts/texts.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/disk.h"
+#include "tests/e2e/watch.h"
+#include "tests/shared_facts.h"
 
 namespace e2e {
 namespace {
@@ -62,19 +63,16 @@ std::string Fingerprint(const std::string& path) {
 // InstallSource as the program reads it: a REG_SZ or REG_EXPAND_SZ (expanded) up to its first
 // NUL; empty when there is none.
 std::string InstallSourceValue() {
-  const std::string path = texts::kInstallSourcePath;
-  const std::string::size_type cut = path.rfind('\\');
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.substr(0, cut).c_str(), 0, KEY_READ, &key) !=
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, facts::kUninstallKey.c_str(), 0, KEY_READ, &key) !=
       ERROR_SUCCESS)
     return "";
   DWORD type = 0, size = 0;
   std::string value;
-  if (RegQueryValueExA(key, path.c_str() + cut + 1, nullptr, &type, nullptr, &size) ==
-          ERROR_SUCCESS &&
+  if (RegQueryValueExA(key, "InstallSource", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
       (type == REG_SZ || type == REG_EXPAND_SZ)) {
     value.assign(size + 1, '\0');
-    RegQueryValueExA(key, path.c_str() + cut + 1, nullptr, nullptr,
+    RegQueryValueExA(key, "InstallSource", nullptr, nullptr,
                      reinterpret_cast<BYTE*>(value.data()), &size);
     value.resize(value.find('\0'));
   }
@@ -149,8 +147,8 @@ class OutsideGuard : public testing::EmptyTestEventListener {
   }
 
   void AddInstallFolder(const std::string& folder) {
-    components_.insert(FullPathOf(folder + texts::kComponentSuffix));
-    components_.insert(FullPathOf(folder + texts::kBackupSuffix));
+    components_.insert(FullPathOf(folder + "\\Cross"));
+    components_.insert(FullPathOf(folder + "\\Cross111"));
   }
 
   void GameFolder(const std::string& path, bool live) {
@@ -172,32 +170,18 @@ class OutsideGuard : public testing::EmptyTestEventListener {
     return false;
   }
 
-  void Add(const std::string& path, DWORD attributes, Listing& listing) const {
-    if (Skipped(path)) return;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      listing[path] = "link";
-    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      listing[path] = Fingerprint(path);
-    } else {
-      listing[path] = "folder";
-      if (IsOneName(path.substr(path.rfind('\\') + 1))) ListInto(path, listing);
-    }
-  }
-
-  void ListInto(const std::string& folder, Listing& listing) const {
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-      const std::string name(entry.cFileName, strnlen(entry.cFileName, sizeof entry.cFileName));
-      if (name != "." && name != "..") Add(folder + "\\" + name, entry.dwFileAttributes, listing);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
+  // Notes an entry found; answers whether to walk on into it: not into the folders left out.
+  bool Add(const Found<char>& entry, Listing& listing) const {
+    if (Skipped(entry.path)) return false;
+    if (entry.IsLink()) listing[entry.path] = "link";
+    else if (!entry.IsFolder()) listing[entry.path] = Fingerprint(entry.path);
+    else listing[entry.path] = "folder";
+    return true;
   }
 
   Listing ListDrive() const {
     Listing listing;
-    ListInto(drive_, listing);
+    WalkTree(drive_, [&](const Found<char>& entry) { return Add(entry, listing); });
     return listing;
   }
 
@@ -210,8 +194,7 @@ class OutsideGuard : public testing::EmptyTestEventListener {
       const bool below = it->first.size() == path.size() || it->first[path.size()] == '\\';
       it = below ? before_.erase(it) : std::next(it);
     }
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) Add(path, attributes, before_);
+    WalkFrom(path, [&](const Found<char>& entry) { return Add(entry, before_); });
     for (std::string above = FolderOf(path); IsInside(above, drive_); above = FolderOf(above)) {
       const DWORD made = GetFileAttributesA(above.c_str());
       if (before_.count(above) == 0 && !Skipped(above) && made != INVALID_FILE_ATTRIBUTES &&

@@ -26,8 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/app_test.h"
+#include "tests/e2e/disk.h"
 #include "tests/e2e/folder_dialog.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/notices.h"
+#include "tests/e2e/processes.h"
+#include "tests/e2e/screen.h"
+#include "tests/shared_facts.h"
 
 namespace e2e {
 namespace {
@@ -50,24 +55,8 @@ bool IsIn(const std::string& path, const std::string& folder) {
 // of it removed when the object goes (it has no sub-folders).
 class DownloadFolder {
  public:
-  DownloadFolder() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    path_ = std::string(temp) + "Downloads-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++made_);
-    CreateDirectoryA(path_.c_str(), nullptr);
-  }
-  ~DownloadFolder() {
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((path_ + "\\*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        DeleteFileA((path_ + "\\" + entry.cFileName).c_str());
-      } while (FindNextFileA(find, &entry));
-      FindClose(find);
-    }
-    RemoveDirectoryA(path_.c_str());
-  }
+  DownloadFolder() : path_(FreshTempFolder("Downloads-")) {}
+  ~DownloadFolder() { RemoveTree(path_); }
   DownloadFolder(const DownloadFolder&) = delete;
   DownloadFolder& operator=(const DownloadFolder&) = delete;
 
@@ -84,19 +73,19 @@ class DownloadFolder {
   }
   /// The planted DLLs whose code ran: their ".ran" marks.
   std::vector<std::string> PlantedCodeThatRan() const {
+    static const std::string kMark = ".ran";
     std::vector<std::string> ran;
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((path_ + "\\*.ran").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return ran;
-    do {
-      ran.push_back(entry.cFileName);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
+    WalkTree(path_, [&](const Found<char>& entry) {
+      const std::string& name = entry.relative;
+      const bool marked = name.size() > kMark.size() &&
+                          name.compare(name.size() - kMark.size(), kMark.size(), kMark) == 0;
+      if (marked) ran.push_back(name);
+      return false;
+    });
     return ran;
   }
 
  private:
-  static inline int made_ = 0;
   std::string path_;
 };
 
@@ -148,27 +137,6 @@ std::vector<std::string> ModulesOf(DWORD pid) {
   return files;
 }
 
-// Runs a program of the download folder with its arguments and waits for its exit code.
-std::optional<DWORD> RunProgram(const std::string& exe, const std::string& arguments) {
-  std::string commandLine = "\"" + exe + "\" " + arguments;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &started))
-    return std::nullopt;
-  std::optional<DWORD> code;
-  if (WaitForSingleObject(started.hProcess, static_cast<DWORD>(kDeadline.count())) ==
-      WAIT_OBJECT_0) {
-    DWORD exitCode = 0;
-    GetExitCodeProcess(started.hProcess, &exitCode);
-    code = exitCode;
-  }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
-  return code;
-}
-
 // Proves the planting works, so that the tests below can fail: a program that loads a DLL by name
 // without Kestrova's first start-up step loads the copy planted beside it, and its code runs; with
 // the step, the same program in the same folder loads the system folder's copy.
@@ -184,7 +152,7 @@ TEST(PlantedDlls, StartUpStepIsWhatKeepsThemOut) {
     DownloadFolder downloads;
     const std::string probe = downloads.Add("dll_probe.exe", "dll_probe.exe");
     downloads.Plant({"uxtheme.dll"});
-    EXPECT_EQ(RunProgram(probe, std::string(c.step) + " uxtheme.dll"), c.exitCode);
+    EXPECT_EQ(RunToEnd("\"" + probe + "\" " + c.step + " uxtheme.dll"), c.exitCode);
     EXPECT_EQ(downloads.PlantedCodeThatRan().size(), c.plantedCodeRan ? 1u : 0u);
   }
 }
@@ -339,7 +307,7 @@ TEST_F(StartUpTrace, SearchIsLimitedBeforeOleAnyWindowAndAnyDll) {
   HWND main = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
     for (HWND window : VisibleWindowsOf(pid))
-      if (TextOf(window) == "Kestrova") main = window;
+      if (TextOf(window) == facts::kWindowCaption) main = window;
     return main != nullptr;
   })) << "no main window";
   PostMessageA(main, WM_CLOSE, 0, 0);

@@ -3,12 +3,23 @@
 #include <string>
 
 #include "texts/texts.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/app_test.h"
+#include "tests/e2e/notices.h"
+#include "tests/e2e/player.h"
+#include "tests/e2e/screen.h"
+#include "tests/shared_facts.h"
 
 namespace e2e {
 namespace {
 
 constexpr Millis kQuietPeriod{500};  // how long a key or click that must do nothing is watched
+
+// The explanation below the buttons, with the publisher's home page as its last line.
+constexpr char kExplanation[] =
+    "原理：英雄联盟中的Cross文件夹是腾讯的第三方插件用于监控和引流，在游戏运行时也会运行从而拖慢游戏帧数。"
+    "目前各大论坛公布的方法是删除此文件夹即可提升帧率，本工具就是以此方法而制作的，"
+    "但是使用本工具不仅可以删除也可以恢复，防止后期游戏无法正常运行。"
+    "\r\n\r\nhttps://kestrova.github.io";
 
 std::string RectText(const RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
@@ -63,7 +74,7 @@ constexpr ControlCase kControls[] = {
     {"PathLabel", ids::kPathLabel, {16, 8, 360, 48}, nullptr},
     {"OptimizeButton", ids::kOptimizeButton, {120, 56, 256, 88}, "优化"},
     {"RestoreButton", ids::kRestoreButton, {120, 96, 256, 128}, "还原"},
-    {"Explanation", ids::kExplanation, {16, 144, 360, 232}, texts::kExplanation},
+    {"Explanation", ids::kExplanation, {16, 144, 360, 232}, kExplanation},
 };
 
 // Proves the four controls sit at their places, visible and enabled, with their texts.
@@ -87,7 +98,7 @@ TEST_F(SmokeMainWindow, ControlsAtTheirPlacesWithTheirTexts) {
 TEST_F(SmokeMainWindow, CaptionAndFixedFrame) {
   HWND window = StartApp();
   ASSERT_TRUE(window);
-  EXPECT_EQ(TextOf(window), "Kestrova");
+  EXPECT_EQ(TextOf(window), facts::kWindowCaption);
   const LONG style = GetWindowLongA(window, GWL_STYLE);
   EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN),
             WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN);
@@ -251,7 +262,7 @@ TEST_F(Mouse, ClickOnAnEnabledButtonIsCarriedOut) {
   ClickCentre(ControlOf(window, ids::kOptimizeButton));
   HWND box = WaitForNotice(apps_.front().Id());
   ASSERT_TRUE(box) << "no notice after a click on 优化";
-  EXPECT_EQ(NoticeText(box), texts::kOverwriteBackup);
+  EXPECT_EQ(NoticeText(box), facts::kOverwriteQuestion.text);
   EXPECT_EQ(NoticeIcon(box), static_cast<UINT>(MB_ICONQUESTION));
   EXPECT_EQ(NoticeButtons(box), (std::vector<int>{IDYES, IDNO}));
   AnswerNotice(box, IDNO);

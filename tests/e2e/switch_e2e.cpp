@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "texts/texts.h"
-#include "tests/e2e/fault_steps.h"
+#include "tests/e2e/app_test.h"
+#include "tests/e2e/disk.h"
+#include "tests/e2e/notices.h"
+#include "tests/e2e/player.h"
+#include "tests/e2e/screen.h"
 #include "tests/shared_facts.h"
 
 namespace e2e {
@@ -16,8 +19,6 @@ namespace {
 
 using facts::Lines;
 using facts::Then;
-
-constexpr Millis kStaysOpenWatch{200};  // how long a window that must stay open is watched
 
 // ---- The game folder, with each file's bytes ----
 
@@ -38,70 +39,6 @@ void Arrange(const GameFolder& game, const Lines& entries) {
   AddEntries(game, entries);
 }
 
-// ---- Clicks and notices ----
-
-struct Notice {
-  const char* text;
-  int answer;  // the button that closes it
-};
-
-// The style of each notice these buttons show: its buttons (low four bits) and its icon.
-struct NoticeStyle {
-  const char* text;
-  UINT style;
-};
-
-constexpr NoticeStyle kNoticeStyles[] = {
-    {texts::kCloseClientFirst, MB_OK | MB_ICONEXCLAMATION},
-    {texts::kAlreadyOptimized, MB_OK | MB_ICONEXCLAMATION},
-    {texts::kOverwriteBackup, MB_YESNO | MB_ICONQUESTION},
-    {texts::kOptimizeFailed, MB_OK | MB_ICONHAND},
-    {texts::kOptimizeDone, MB_OK | MB_ICONASTERISK},
-    {texts::kNoBackup, MB_OK | MB_ICONEXCLAMATION},
-    {texts::kRestoreFailed, MB_OK | MB_ICONHAND},
-    {texts::kRestoreDone, MB_OK | MB_ICONASTERISK},
-};
-
-UINT StyleOf(const std::string& text) {
-  for (const NoticeStyle& notice : kNoticeStyles) {
-    if (text == notice.text) return notice.style;
-  }
-  return 0;
-}
-
-// Answers each notice as `notices` says, after checking its text, buttons and icon and that the
-// main window is still there while it is open.
-void AnswerEach(HWND main, DWORD pid, const std::vector<Notice>& notices) {
-  for (const Notice& expected : notices) {
-    SCOPED_TRACE(expected.text);
-    HWND box = WaitForNotice(pid);
-    ASSERT_TRUE(box) << "no notice";
-    EXPECT_EQ(NoticeText(box), expected.text);
-    const UINT style = StyleOf(expected.text);
-    const std::vector<int> buttons =
-        (style & MB_TYPEMASK) == MB_YESNO ? std::vector<int>{IDYES, IDNO} : std::vector<int>{IDOK};
-    EXPECT_EQ(NoticeButtons(box), buttons);
-    EXPECT_EQ(NoticeIcon(box), style & MB_ICONMASK);
-    EXPECT_TRUE(IsWindow(main)) << "the main window went while the notice was open";
-    AnswerNotice(box, expected.answer);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the notice stays open";
-  }
-}
-
-// Clicks the button (BM_CLICK, posted: the handler blocks in its notices) and answers them.
-void ClickThrough(HWND main, DWORD pid, int button, const std::vector<Notice>& notices) {
-  PostMessageA(ControlOf(main, button), BM_CLICK, 0, 0);
-  AnswerEach(main, pid, notices);
-}
-
-// True once the click's handler has returned without opening a further notice: a message sent
-// to the main window is taken only after the handler returned, or inside a notice then open.
-bool EndedWithoutFurtherNotice(HWND main, DWORD pid) {
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-  return FindNotice(pid) == nullptr;
-}
-
 // ---- Every folder state of both buttons ----
 
 struct Row {
@@ -110,7 +47,7 @@ struct Row {
   Lines before;          // Cross and Cross111 when the button is clicked (arranged by hand)
   const char* readOnly;  // a file of `before` made read-only, or null
   const char* heldOpen;  // a folder another process holds a handle to (no delete sharing), or null
-  std::vector<Notice> notices;
+  std::vector<Reply> notices;
   bool ends;                 // the program ends, exit code 0, after the last notice
   bool optimizeEnabled;      // the buttons afterwards, when the program goes on
   bool restoreEnabled;
@@ -128,14 +65,14 @@ const Lines kMovedAside = {"Cross111\\", "Cross111\\a.dll=new a", "Cross111\\sub
 const Lines kBackupRestored = {"Cross\\", "Cross\\old.dll=old backup", "Cross\\sub\\",
                                "Cross\\sub\\deep.dll=deep backup"};
 
-const Notice kAlreadyOptimized = {texts::kAlreadyOptimized, IDOK};
-const Notice kOptimizeDone = {texts::kOptimizeDone, IDOK};
-const Notice kOptimizeFailed = {texts::kOptimizeFailed, IDOK};
-const Notice kAnswerYes = {texts::kOverwriteBackup, IDYES};
-const Notice kAnswerNo = {texts::kOverwriteBackup, IDNO};
-const Notice kNoBackup = {texts::kNoBackup, IDOK};
-const Notice kRestoreDone = {texts::kRestoreDone, IDOK};
-const Notice kRestoreFailed = {texts::kRestoreFailed, IDOK};
+const Reply kAlreadyOptimized = {facts::kAlreadyOptimized, IDOK};
+const Reply kOptimizeDone = {facts::kOptimizeDone, IDOK};
+const Reply kOptimizeFailed = {facts::kOptimizeFailed, IDOK};
+const Reply kAnswerYes = {facts::kOverwriteQuestion, IDYES};
+const Reply kAnswerNo = {facts::kOverwriteQuestion, IDNO};
+const Reply kNoBackup = {facts::kNoBackup, IDOK};
+const Reply kRestoreDone = {facts::kRestoreDone, IDOK};
+const Reply kRestoreFailed = {facts::kRestoreFailed, IDOK};
 
 const Row kOptimizeRows[] = {
     {"CrossMissing", ids::kOptimizeButton, kFullBackup, nullptr, nullptr, {kAlreadyOptimized}, false, true,
@@ -154,7 +91,7 @@ const Row kOptimizeRows[] = {
      false, true, true, Then(kFullBackup, kFullCross)},
     // Wine lets the question be closed (IDCANCEL): not a Yes either.
     {"BackupQuestionClosed", ids::kOptimizeButton, Then(kFullBackup, kFullCross), nullptr, nullptr,
-     {{texts::kOverwriteBackup, IDCANCEL}}, false, true, true, Then(kFullBackup, kFullCross)},
+     {{facts::kOverwriteQuestion, IDCANCEL}}, false, true, true, Then(kFullBackup, kFullCross)},
     {"BackupIsAFile", ids::kOptimizeButton, Then({"Cross111=a file"}, kFullCross), nullptr, nullptr,
      {kOptimizeFailed}, false, true, true, Then({"Cross111=a file"}, kFullCross)},
     // A file holds the name Cross: fails before the question, so no Yes can cost the backup.
@@ -197,14 +134,13 @@ class SwitchRow : public AppTest, public ::testing::WithParamInterface<Row> {};
 // with exit code 0 once the failure notice is closed), and Cross and Cross111 byte for byte.
 TEST_P(SwitchRow, NoticesButtonsAndFolders) {
   const Row& row = GetParam();
-  for (const Notice& notice : row.notices) {
-    if (notice.answer == IDCANCEL && !UnderWine())
+  for (const Reply& reply : row.notices) {
+    if (reply.button == IDCANCEL && !UnderWine())
       GTEST_SKIP() << "Windows offers no way to close a Yes/No question without an answer (the "
                       "model's closed clicks try it there, and answer No)";
   }
   HWND main = StartApp();
   ASSERT_TRUE(main);
-  const DWORD pid = apps_.front().Id();
   Arrange(game_, row.before);
   if (row.readOnly)
     SetFileAttributesA((game_.Path() + "\\" + row.readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
@@ -215,14 +151,9 @@ TEST_P(SwitchRow, NoticesButtonsAndFolders) {
   }
   ASSERT_EQ(Tree(game_), row.before);
 
-  ClickThrough(main, pid, row.button, row.notices);
+  ClickThrough(apps_.front(), main, row.button, row.notices, row.ends);
 
-  if (row.ends) {
-    EXPECT_EQ(apps_.front().WaitForExit(), 0u);
-  } else {
-    EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid)) << Describe(FindNotice(pid));
-    // A destruction request would be posted: watch that none is carried out.
-    EXPECT_TRUE(StaysTrue([&] { return IsWindowVisible(main) != 0; }, kStaysOpenWatch));
+  if (!row.ends) {
     EXPECT_EQ(IsWindowEnabled(ControlOf(main, ids::kOptimizeButton)) != 0, row.optimizeEnabled);
     EXPECT_EQ(IsWindowEnabled(ControlOf(main, ids::kRestoreButton)) != 0, row.restoreEnabled);
   }
@@ -237,20 +168,21 @@ INSTANTIATE_TEST_SUITE_P(Restore, SwitchRow, ::testing::ValuesIn(kRestoreRows), 
 
 using Switch = AppTest;
 
+// The game's client programs, by their file names.
+const char* const kGameClients[] = {"LeagueClient.exe", "LeagueClientUx.exe", "Client.exe",
+                                    "League of Legends.exe"};
+
 // Proves each of the four client programs, running, makes both buttons refuse and touch nothing.
 TEST_F(Switch, EachClientBlocksBothButtons) {
   HWND main = StartApp();
   ASSERT_TRUE(main);
-  const DWORD pid = apps_.front().Id();
   const Lines before = Tree(game_);
-  for (const char* client : texts::kGameClientNames) {
+  for (const char* client : kGameClients) {
     SCOPED_TRACE(client);
     NamedSleeper running(client);
     ASSERT_TRUE(running.process().Running());
-    for (int button : {ids::kOptimizeButton, ids::kRestoreButton}) {
-      ClickThrough(main, pid, button, {{texts::kCloseClientFirst, IDOK}});
-      EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid));
-    }
+    for (int button : {ids::kOptimizeButton, ids::kRestoreButton})
+      ClickThrough(apps_.front(), main, button, {{facts::kCloseClientFirst, IDOK}}, false);
     EXPECT_EQ(Tree(game_), before);
     EXPECT_TRUE(IsWindowEnabled(ControlOf(main, ids::kOptimizeButton)));
     EXPECT_TRUE(IsWindowEnabled(ControlOf(main, ids::kRestoreButton)));
@@ -264,7 +196,6 @@ TEST_F(Switch, EachClientBlocksBothButtons) {
 TEST_F(Switch, RestoreLeavesTheTargetOfAFolderLinkInCrossIntact) {
   HWND main = StartApp();
   ASSERT_TRUE(main);
-  const DWORD pid = apps_.front().Id();
   Arrange(game_, Then(kFullBackup, kFullCross));
   const std::string outside = game_.Path() + "\\..\\outside";
   game_.AddFile("..\\outside\\keep.txt", "keep");
@@ -273,13 +204,11 @@ TEST_F(Switch, RestoreLeavesTheTargetOfAFolderLinkInCrossIntact) {
     GTEST_SKIP() << cant;
 
   if (UnderWine()) {
-    ClickThrough(main, pid, ids::kRestoreButton, {kRestoreFailed});
-    EXPECT_EQ(apps_.front().WaitForExit(), 0u);
+    ClickThrough(apps_.front(), main, ids::kRestoreButton, {kRestoreFailed}, true);
     const Lines tree = Tree(game_);
     EXPECT_EQ(Lines(tree.begin(), tree.begin() + kFullBackup.size()), kFullBackup);
   } else {
-    ClickThrough(main, pid, ids::kRestoreButton, {kRestoreDone});
-    EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid));
+    ClickThrough(apps_.front(), main, ids::kRestoreButton, {kRestoreDone}, false);
     EXPECT_EQ(Tree(game_), kBackupRestored);
   }
   EXPECT_EQ(ReadWholeFile(outside + "\\keep.txt"), "keep");
@@ -308,7 +237,8 @@ TEST_F(Switch, ClicksWhileANoticeIsOpenDoNothing) {
   Arrange(game_, Then(kFullBackup, kFullCross));
   HWND main = StartApp();
   ASSERT_TRUE(main);
-  const DWORD pid = apps_.front().Id();
+  const Process& app = apps_.front();
+  const DWORD pid = app.Id();
   const Lines before = Tree(game_);
   ASSERT_TRUE(BringToFront(main));
   ClickCentre(ControlOf(main, ids::kOptimizeButton));
@@ -322,12 +252,12 @@ TEST_F(Switch, ClicksWhileANoticeIsOpenDoNothing) {
   EXPECT_TRUE(StaysTrue([&] { return VisibleWindowsOf(pid) == windows; }, Millis{500}));
   EXPECT_EQ(Tree(game_), before);
 
-  AnswerEach(main, pid, {kAnswerNo});
-  EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid));
+  AnswerEach(app, main, {kAnswerNo});
+  EXPECT_TRUE(EndedWithoutFurtherNotice(app, main));
   EXPECT_TRUE(IsWindowEnabled(main));
   ASSERT_TRUE(BringToFront(main));
   ClickCentre(ControlOf(main, ids::kOptimizeButton));
-  AnswerEach(main, pid, {kAnswerNo});
+  AnswerEach(app, main, {kAnswerNo});
   EXPECT_EQ(Tree(game_), before);
 }
 
@@ -360,7 +290,7 @@ HWND ClickForNotice(HWND main, DWORD pid, int button) {
 // One click of the typical run: the notice it brings, then the folders and 优化's state.
 struct RunStep {
   int button;
-  Notice done;
+  Reply done;
   const char* noticeShot;
   Lines after;
   bool optimizeEnabled;  // 还原 the other way round
@@ -381,21 +311,21 @@ TEST_F(SmokeSwitch, TypicalRun) {
   Arrange(game_, kFullCross);
   HWND main = StartApp();
   ASSERT_TRUE(main);
-  const DWORD pid = apps_.front().Id();
+  const Process& app = apps_.front();
+  const DWORD pid = app.Id();
   HWND optimize = ControlOf(main, ids::kOptimizeButton), restore = ControlOf(main, ids::kRestoreButton);
-  EXPECT_EQ(TextOf(ControlOf(main, ids::kPathLabel)),
-            texts::kPathLabelPrefix + game_.Path() + texts::kPathLabelSuffix);
+  EXPECT_EQ(TextOf(ControlOf(main, ids::kPathLabel)), facts::PathLabel(game_.Path()));
   EXPECT_TRUE(IsWindowEnabled(optimize));
   EXPECT_FALSE(IsWindowEnabled(restore));
   Screenshot(pid, "1-main-window");
 
   for (const RunStep& step : kTypicalRun) {
-    SCOPED_TRACE(step.done.text);
+    SCOPED_TRACE(step.done.notice.text);
     HWND done = ClickForNotice(main, pid, step.button);
     ASSERT_TRUE(done) << "a real click opened no notice";
     Screenshot(pid, step.noticeShot);
-    AnswerEach(main, pid, {step.done});
-    EXPECT_TRUE(EndedWithoutFurtherNotice(main, pid));
+    AnswerEach(app, main, {step.done});
+    EXPECT_TRUE(EndedWithoutFurtherNotice(app, main));
     EXPECT_EQ(Tree(game_), step.after);
     EXPECT_EQ(IsWindowEnabled(optimize) != 0, step.optimizeEnabled);
     EXPECT_EQ(IsWindowEnabled(restore) != 0, !step.optimizeEnabled);
@@ -403,7 +333,7 @@ TEST_F(SmokeSwitch, TypicalRun) {
   }
 
   PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(apps_.front().WaitForExit(), 0u);
+  EXPECT_EQ(app.WaitForExit(), 0u);
 }
 
 }  // namespace

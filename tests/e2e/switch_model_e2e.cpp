@@ -1,11 +1,11 @@
-// The reference model of tests/model/switch_model.h against the real Kestrova.exe: on Windows
-// every state pair with every three-click sequence; under Wine a named, stable sample of them.
-// After the start-up and after each click the invariants are checked as they are over the fakes:
-// (a) nothing outside Cross and Cross111 changed, with contents; (b) no file of the player lost
-// that the design keeps; (c) the notices (by text: their icons are proved by the switch
-// scenarios), the buttons, and whether the program ends; (d) what Cross and Cross111 are. A
-// disabled button is not clicked (Wine's BM_CLICK would fire even then); after the program has
-// ended it is started again. Links are junctions (under Wine, Unix symbolic links).
+// The reference model of tests/model/switch_model.h against the real Kestrova.exe, through the
+// sequence run of tests/model/sequence_run.h: on Windows every state pair with every three-click
+// sequence; under Wine a named, stable sample of them. After the start-up and after each click
+// the invariants are checked as they are over the fakes: (a) nothing outside Cross and Cross111
+// changed, with contents; (b) no file of the player lost that the design keeps; (c) the notices
+// (by text: their icons are proved by the switch scenarios), the buttons, and whether the program
+// ends; (d) what Cross and Cross111 are. Wine's BM_CLICK would fire even on a disabled button, so
+// the button's state is read first. Links are junctions (under Wine, Unix symbolic links).
 //
 // The Wine sample leaves out every sequence that asks Wine 8 for something it does unlike
 // Windows, as the model tells (WineLimits): removing a link (Wine opens a link as the folder it
@@ -14,14 +14,20 @@
 // that leads to no folder (Wine reads it as a file or as nothing). Under Wine those are proved
 // over the fakes only (tests/unit/switch_model_test.cpp); on Windows this runs them.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/fault_steps.h"
-#include "tests/model/switch_model.h"
+#include "tests/e2e/disk.h"
+#include "tests/e2e/notices.h"
+#include "tests/e2e/processes.h"
+#include "tests/e2e/registry.h"
+#include "tests/e2e/screen.h"
+#include "tests/model/sequence_run.h"
 
 namespace e2e {
 namespace {
@@ -50,9 +56,87 @@ bool SameOrBelow(const std::string& path, const std::string& folder) {
           path[folder.size()] == '=');
 }
 
+// A copy of the real Kestrova.exe, clicked and answered as the player would.
+class DiskCopy : public Copy {
+ public:
+  DiskCopy() : app(DriverFolder() + "\\Kestrova.exe"), window_(WaitForMainWindow(app)) {}
+
+  Process app;
+
+  Outcome Started() override {
+    Outcome seen;
+    if (window_) seen = Buttons();
+    else seen.notices = {{0, "(no main window)"}};
+    return seen;
+  }
+
+  Outcome Click(Action action, const Outcome& expected) override {
+    HWND button =
+        ControlOf(window_, IsOptimize(action) ? ids::kOptimizeButton : ids::kRestoreButton);
+    Outcome seen = Buttons();
+    if (IsWindowEnabled(button)) {
+      PostMessageA(button, BM_CLICK, 0, 0);
+      seen.notices = AnswerNotices(action, expected.notices.size(), seen);
+    }
+    if (expected.ends) {
+      seen.ends = app.WaitForExit() == std::optional<DWORD>(0);
+    } else {
+      seen.ends = !app.Running();  // AnswerNotices has waited a while for the end already
+      if (!seen.ends) {
+        const Outcome now = Buttons();
+        seen.optimizeOn = now.optimizeOn;
+        seen.restoreOn = now.restoreOn;
+      }
+    }
+    return seen;
+  }
+
+ private:
+  // Answers each notice as the step's player would; the buttons are read while each is open,
+  // before a failure can end the program. Stops once no further notice comes. The notices'
+  // styles are not read.
+  facts::Notices AnswerNotices(Action action, size_t expected, Outcome& buttons) {
+    facts::Notices notices;
+    while (notices.size() <= expected + 1) {
+      HWND box = notices.size() < expected ? WaitForNotice(app.Id())
+                                           : WaitForNotice(app.Id(), kNoMoreNotices);
+      if (!box) break;
+      const Outcome now = Buttons();
+      buttons.optimizeOn = now.optimizeOn;
+      buttons.restoreOn = now.restoreOn;
+      notices.push_back({0, NoticeText(box)});
+      Answer(box, action);
+      WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+    }
+    return notices;
+  }
+
+  // "Closed": Wine closes the question (IDCANCEL); Windows offers no way to close a Yes/No box
+  // without an answer, so there the player, refused, answers No, which the model takes alike.
+  static void Answer(HWND box, Action action) {
+    if (NoticeButtons(box) != std::vector<int>{IDYES, IDNO}) return AnswerNotice(box, IDOK);
+    if (action == Action::OptimizeClosed) {
+      PostMessageA(box, WM_CLOSE, 0, 0);
+      if (UnderWine()) return;
+      if (!StaysTrue([&] { return IsWindow(box) && IsWindowVisible(box); }, kNoMoreNotices))
+        return;  // closed after all
+    }
+    AnswerNotice(box, action == Action::OptimizeYes ? IDYES : IDNO);
+  }
+
+  Outcome Buttons() const {
+    Outcome now;
+    now.optimizeOn = IsWindowEnabled(ControlOf(window_, ids::kOptimizeButton)) != FALSE;
+    now.restoreOn = IsWindowEnabled(ControlOf(window_, ids::kRestoreButton)) != FALSE;
+    return now;
+  }
+
+  HWND window_;
+};
+
 // The temporary folder of one scenario stands for the drive: it holds the game folder, a file
-// beside the game and the targets of the links.
-class ModelDrive {
+// beside the game and the targets of the links. The real Kestrova.exe runs on it.
+class ModelDrive : public Driver {
  public:
   ModelDrive(FolderState cross, FolderState backup) : entry_(game_.Path()) {
     ready = entry_.Written();
@@ -78,9 +162,17 @@ class ModelDrive {
 
   bool ready = true;  // the registry names the game, and every link could be made
   CantDo cant;        // why a link could not be made
-  const GameFolder& game() const { return game_; }
+  bool SeesNoticeStyles() const override { return false; }
 
-  Seen Look(int slot) const {
+  CopyEnd RunCopy(const std::function<bool(Copy&)>& step) override {
+    DiskCopy copy;
+    while (step(copy) && copy.app.Running()) {
+    }
+    const std::optional<DWORD> exitCode = copy.app.WaitForExit(Millis{0});
+    return {exitCode.has_value(), static_cast<int>(exitCode.value_or(0))};
+  }
+
+  Seen Look(int slot) override {
     Seen seen;
     const std::string path = game_.Path() + "\\" + kSlotNames[slot];
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -89,7 +181,11 @@ class ModelDrive {
       seen.kind = Slot::Link;
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
       seen.kind = Slot::Folder;
-      Walk(path, seen);
+      WalkTree(path, [&](const Found<char>& entry) {  // a link counts as an entry
+        seen.hasEntries = true;
+        if (!entry.IsFolder()) seen.files.insert(ReadWholeFile(entry.path));
+        return true;
+      });
     } else {
       seen.kind = Slot::File;
       seen.files.insert(ReadWholeFile(path));
@@ -98,7 +194,7 @@ class ModelDrive {
   }
 
   // Everything of the drive outside Cross and Cross111, with contents.
-  Lines Outside() const {
+  Lines Outside() override {
     Lines outside;
     for (const std::string& entry : ContentsOf(Root())) {
       if (!SameOrBelow(entry, std::string(kGameFolder) + "\\Cross") &&
@@ -110,22 +206,6 @@ class ModelDrive {
 
  private:
   std::string Root() const { return game_.Path().substr(0, game_.Path().rfind('\\')); }
-
-  // Files and entries below `folder`; a link counts as an entry and is not followed.
-  static void Walk(const std::string& folder, Seen& seen) {
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-      const std::string name = entry.cFileName, path = folder + "\\" + name;
-      if (name == "." || name == "..") continue;
-      seen.hasEntries = true;
-      const DWORD a = entry.dwFileAttributes;
-      if (!(a & FILE_ATTRIBUTE_DIRECTORY)) seen.files.insert(ReadWholeFile(path));
-      if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) Walk(path, seen);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-  }
 
   void Add(const std::string& name, const Fixture& fixture) {
     for (const std::string& f : fixture.outsideFolders) game_.AddFolder("..\\" + f);
@@ -154,116 +234,6 @@ class ModelDrive {
   GameFolder game_;
   InstallSourceEntry entry_;
   std::vector<std::unique_ptr<HeldOpen>> held_;
-};
-
-// One state pair and one sequence of clicks on the real program, beside the model.
-class DiskSequence {
- public:
-  DiskSequence(FolderState cross, FolderState backup, std::vector<Action> actions)
-      : drive_(cross, backup),
-        model_(FixtureOf(cross, kSlotNames[0]).slot, FixtureOf(backup, kSlotNames[1]).slot),
-        actions_(std::move(actions)),
-        outsideBefore_(drive_.Outside()) {}
-
-  bool ready() const { return drive_.ready; }
-  const CantDo& cant() const { return drive_.cant; }
-  std::string steps;
-  Lines broken;
-
-  void Run() {
-    for (size_t i = 0; i < actions_.size() && broken.empty(); ++i) {
-      if (!app_ || !app_->Running()) Start(i == 0 ? "start" : "start again");
-      if (broken.empty()) Click(actions_[i]);
-    }
-    if (app_) app_->Kill();
-  }
-
- private:
-  void Start(const std::string& step) {
-    app_.reset();
-    app_.emplace(DriverFolder() + "\\Kestrova.exe");
-    window_ = WaitForMainWindow(*app_);
-    Outcome seen;
-    if (window_) {
-      seen = Buttons();
-    } else {
-      seen.notices = {"(no main window)"};
-    }
-    Check(step, model_.Start(), seen);
-  }
-
-  void Click(Action action) {
-    const Outcome expected = model_.Click(action);
-    HWND button = ControlOf(window_, IsOptimize(action) ? ids::kOptimizeButton : ids::kRestoreButton);
-    Outcome seen = Buttons();
-    if (IsWindowEnabled(button)) {
-      PostMessageA(button, BM_CLICK, 0, 0);
-      seen.notices = AnswerNotices(action, expected.notices.size(), seen);
-    }
-    if (expected.ends) {
-      seen.ends = app_->WaitForExit() == std::optional<DWORD>(0);
-    } else {
-      seen.ends = !app_->Running();  // AnswerNotices has waited a while for the end already
-      if (!seen.ends) {
-        const Outcome now = Buttons();
-        seen.optimizeOn = now.optimizeOn;
-        seen.restoreOn = now.restoreOn;
-      }
-    }
-    Check(NameOf(action), expected, seen);
-  }
-
-  // Answers each notice as the step's player would; the buttons are read while each is open,
-  // before a failure can end the program. Stops once no further notice comes.
-  Lines AnswerNotices(Action action, size_t expected, Outcome& buttons) {
-    Lines texts;
-    while (texts.size() <= expected + 1) {
-      HWND box = texts.size() < expected ? WaitForNotice(app_->Id())
-                                         : WaitForNotice(app_->Id(), kNoMoreNotices);
-      if (!box) break;
-      const Outcome now = Buttons();
-      buttons.optimizeOn = now.optimizeOn;
-      buttons.restoreOn = now.restoreOn;
-      texts.push_back(NoticeText(box));
-      Answer(box, action);
-      WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
-    }
-    return texts;
-  }
-
-  // "Closed": Wine closes the question (IDCANCEL); Windows offers no way to close a Yes/No box
-  // without an answer, so there the player, refused, answers No, which the model takes alike.
-  static void Answer(HWND box, Action action) {
-    if (NoticeButtons(box) != std::vector<int>{IDYES, IDNO}) return AnswerNotice(box, IDOK);
-    if (action == Action::OptimizeClosed) {
-      PostMessageA(box, WM_CLOSE, 0, 0);
-      if (UnderWine()) return;
-      if (!StaysTrue([&] { return IsWindow(box) && IsWindowVisible(box); }, kNoMoreNotices))
-        return;  // closed after all
-    }
-    AnswerNotice(box, action == Action::OptimizeYes ? IDYES : IDNO);
-  }
-
-  Outcome Buttons() const {
-    Outcome now;
-    now.optimizeOn = IsWindowEnabled(ControlOf(window_, ids::kOptimizeButton)) != FALSE;
-    now.restoreOn = IsWindowEnabled(ControlOf(window_, ids::kRestoreButton)) != FALSE;
-    return now;
-  }
-
-  void Check(const std::string& step, Outcome expected, const Outcome& seen) {
-    for (std::string& notice : expected.notices) notice = notice.substr(notice.find(' ') + 1);
-    steps += (steps.empty() ? "" : ", ") + step;
-    broken = Compare(model_, expected, {seen, {drive_.Look(0), drive_.Look(1)}, drive_.Outside()},
-                     outsideBefore_);
-  }
-
-  ModelDrive drive_;
-  Model model_;
-  std::vector<Action> actions_;
-  Lines outsideBefore_;
-  std::optional<Process> app_;
-  HWND window_ = nullptr;
 };
 
 // Whether Wine can show the sequence as Windows would: the model runs it alone and tells.
@@ -321,11 +291,12 @@ TEST(SwitchModelOnDisk, StatePairsAndSequencesKeepTheInvariants) {
   const std::vector<Sampled> sample = UnderWine() ? WineSample() : Everything();
   int checked = 0, reported = 0;
   for (const Sampled& s : sample) {
-    DiskSequence sequence(s.cross, s.backup, s.actions);
-    if (!sequence.ready())
-      GTEST_SKIP() << "can't make a link (" << sequence.cant() << ") or no registry (Cross "
+    ModelDrive drive(s.cross, s.backup);
+    if (!drive.ready)
+      GTEST_SKIP() << "can't make a link (" << drive.cant << ") or no registry (Cross "
                    << NameOf(s.cross) << ", Cross111 " << NameOf(s.backup) << ")";
-    sequence.Run();
+    SequenceRun sequence(s.cross, s.backup, s.actions);
+    sequence.Run(drive);
     ++checked;
     if (sequence.broken.empty() || ++reported > kReportedAtMost) continue;
     std::string broken;

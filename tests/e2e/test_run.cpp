@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/e2e/harness.h"
+#include "tests/e2e/disk.h"
+#include "tests/e2e/host.h"
 #include "tests/shared_facts.h"
 
 namespace e2e {

@@ -5,10 +5,12 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/gui.h"
+#include "ui/main_window.h"
 
 class FakeGui : public platform::Gui {
  public:
@@ -19,10 +21,14 @@ class FakeGui : public platform::Gui {
   int failingControlId = 0;  // CreateControl fails for this id
   /// What the user does once the loop runs, one queued message each.
   std::vector<std::function<void()>> userActions;
+  /// What the user does whenever the loop has nothing left to deliver, a step at a time; false
+  /// when the user does nothing more.
+  std::function<bool()> whenIdle;
   platform::MainWindowLayout windowLayout{};
   std::vector<platform::ControlLayout> controls;  // texts copied into controlTexts
   std::vector<std::string> controlTexts;
   bool destroyed = false;
+  int privateClosesPosted = 0;  // destruction requests (PostPrivateClose)
 
   int ScreenWidth() override { return screenWidth; }
   int ScreenHeight() override { return screenHeight; }
@@ -44,9 +50,12 @@ class FakeGui : public platform::Gui {
   void InvalidateControl(int id) override { Log("InvalidateControl", id); }
   void EnableControl(int id, bool enabled) override {
     Log(enabled ? "EnableControl" : "DisableControl", id);
+    if (enabled) disabled_.erase(id);
+    else disabled_.insert(id);
   }
   void PostPrivateClose() override {
     log_.push_back("PostPrivateClose");
+    ++privateClosesPosted;
     queue_.push_back([this] { events_->OnPrivateClose(); });
   }
   void DestroyMainWindow() override {
@@ -63,7 +72,12 @@ class FakeGui : public platform::Gui {
   int RunMessageLoop() override {
     log_.push_back("LoopStart");
     for (auto& action : userActions) queue_.push_back(action);
-    while (!queue_.empty() && !quitCode_.has_value()) {
+    while (!quitCode_.has_value()) {
+      if (queue_.empty()) {
+        const bool userGoesOn = whenIdle && whenIdle();
+        if (!userGoesOn && queue_.empty()) break;
+        continue;
+      }
       auto message = std::move(queue_.front());
       queue_.pop_front();
       message();
@@ -73,9 +87,17 @@ class FakeGui : public platform::Gui {
     return quitCode_.value_or(-999);
   }
 
+  /// Whether the main window's control is enabled now; each is created enabled.
+  bool IsEnabled(ui::Control control) const {
+    return disabled_.count(ui::ControlId(control)) == 0;
+  }
   /// The user clicks a button (a queued BN_CLICKED).
-  std::function<void()> Click(int id) {
-    return [this, id] { events_->OnClicked(id); };
+  std::function<void()> Click(ui::Control button) {
+    return [this, id = ui::ControlId(button)] { events_->OnClicked(id); };
+  }
+  /// The log's line for a call on the main window's control: "DisableControl 103".
+  static std::string LogLine(const char* call, ui::Control control) {
+    return std::string(call) + " " + std::to_string(ui::ControlId(control));
   }
   /// The user closes the window (close button or Alt+F4).
   std::function<void()> UserClose() {
@@ -89,4 +111,5 @@ class FakeGui : public platform::Gui {
   platform::GuiEvents* events_ = nullptr;
   std::deque<std::function<void()>> queue_;
   std::optional<int> quitCode_;
+  std::set<int> disabled_;  // the ids of the controls disabled now
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/message_boxes.h"
+#include "tests/shared_facts.h"
 
 struct ShownBox {
   platform::WindowHandle owner;
@@ -31,9 +32,12 @@ class FakeMessageBoxes : public platform::MessageBoxes {
     return answer;
   }
 
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> result;
-    for (const ShownBox& box : shown) result.push_back(box.text);
-    return result;
+  /// The notices shown, in order, each as the player sees it: its style without the task-modal
+  /// flag, and its text.
+  facts::Notices Notices() const {
+    facts::Notices notices;
+    for (const ShownBox& box : shown)
+      notices.push_back({box.style & ~platform::kMbTaskModal, box.text});
+    return notices;
   }
 };

@@ -14,6 +14,7 @@ class FakeWindow : public ui::Window {
   platform::WindowHandle handle = reinterpret_cast<platform::WindowHandle>(0x1F00);
   std::map<ui::Control, std::string> captions;  // only labels that were written
   std::map<ui::Control, bool> disabled;         // only controls that were set
+  int enableCalls = 0;                          // SetControlDisabled(..., false)
   /// "SetControlCaption PathLabel", "SetControlDisabled RestoreButton true", "DestroyMainWindow".
   std::vector<std::string> calls;
 
@@ -23,6 +24,7 @@ class FakeWindow : public ui::Window {
   }
   void SetControlDisabled(ui::Control control, bool isDisabled) override {
     disabled[control] = isDisabled;
+    if (!isDisabled) ++enableCalls;
     calls.push_back("SetControlDisabled " + Name(control) + (isDisabled ? " true" : " false"));
   }
   platform::WindowHandle GetMainWindowHandle() override { return handle; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "folders/one_name.h"
 #include "platform/files.h"
 #include "folders/folder_ops.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "texts/texts.h"
+#include "tests/shared_facts.h"
 
 namespace switch_model {
 
@@ -175,14 +175,9 @@ inline Fixture FixtureOf(FolderState state, const std::string& name) {
   return f;
 }
 
-// A notice as the tests record it: "<style> <text>".
-inline std::string Notice(int style, const char* text) {
-  return std::to_string(style) + " " + text;
-}
-
 // What one step shows: the notices in order, the buttons afterwards, whether the program ends.
 struct Outcome {
-  std::vector<std::string> notices;
+  facts::Notices notices;
   bool optimizeOn = true;
   bool restoreOn = true;
   bool ends = false;
@@ -270,7 +265,7 @@ class Model {
            (place.kind == Place::Outside && place.empty);
   }
 
-  Outcome Now(std::vector<std::string> notices) const {
+  Outcome Now(facts::Notices notices) const {
     return {std::move(notices), optimizeOn_, restoreOn_, !running_};
   }
 
@@ -280,42 +275,42 @@ class Model {
   // leads to is kept.
   Outcome Optimize(Action action) {
     if (slots_[0].kind == Slot::Missing) slots_[0].kind = Slot::Folder;
-    if (IsEmptyDirectory(0)) return Now({Notice(48, texts::kAlreadyOptimized)});
-    if (!slots_[0].IsDirectory()) return Now({Notice(16, texts::kOptimizeFailed)});
-    std::vector<std::string> notices;
+    if (IsEmptyDirectory(0)) return Now({facts::kAlreadyOptimized});
+    if (!slots_[0].IsDirectory()) return Now({facts::kOptimizeFailed});
+    facts::Notices notices;
     if (slots_[1].kind == Slot::Folder && slots_[1].entries.empty()) {
       slots_[1] = Slot{};
     } else if (slots_[1].IsDirectory()) {
-      notices.push_back(Notice(36, texts::kOverwriteBackup));
+      notices.push_back(facts::kOverwriteQuestion);
       if (action != Action::OptimizeYes) return Now(notices);
       if (Delete(1, 0) == Deleted::ReachesKept) {
-        notices.push_back(Notice(16, texts::kOptimizeFailed));
+        notices.push_back(facts::kOptimizeFailed);
         return Now(notices);
       }
     }
     if (!Rename(slots_[0], slots_[1])) {
-      notices.push_back(Notice(16, texts::kOptimizeFailed));
+      notices.push_back(facts::kOptimizeFailed);
       return Now(notices);
     }
     slots_[0] = Slot{};
     slots_[0].kind = Slot::Folder;
     optimizeOn_ = false;
     restoreOn_ = true;
-    notices.push_back(Notice(64, texts::kOptimizeDone));
+    notices.push_back(facts::kOptimizeDone);
     return Now(notices);
   }
 
   // Cross is deleted without a question, keeping what Cross111 leads to; any failure ends the
   // program after its notice.
   Outcome Restore() {
-    if (!slots_[1].IsDirectory()) return Now({Notice(48, texts::kNoBackup)});
+    if (!slots_[1].IsDirectory()) return Now({facts::kNoBackup});
     if (Delete(0, 1) != Deleted::Removed || !Rename(slots_[1], slots_[0])) {
       running_ = false;
-      return Now({Notice(16, texts::kRestoreFailed)});
+      return Now({facts::kRestoreFailed});
     }
     optimizeOn_ = true;
     restoreOn_ = false;
-    return Now({Notice(64, texts::kRestoreDone)});
+    return Now({facts::kRestoreDone});
   }
 
   enum class Deleted { Removed, NotRemoved, ReachesKept };
@@ -416,14 +411,24 @@ inline std::string OutsideChange(const std::vector<std::string>& before,
 }
 
 inline std::string ButtonsOf(const Outcome& o) {
-  return std::string("优化 ") + (o.optimizeOn ? "on" : "off") + ", 还原 " +
-         (o.restoreOn ? "on" : "off") + (o.ends ? ", ends" : "");
+  return facts::ButtonStates(o.optimizeOn, o.restoreOn) + (o.ends ? ", ends" : "");
 }
 
-// Every invariant the step broke, one line each; empty when it broke none.
+// The notices as a step is judged by them: "<style> <text>" each, or the texts alone where the
+// styles can't be seen.
+inline std::vector<std::string> Shown(const facts::Notices& notices, bool withStyles) {
+  std::vector<std::string> shown;
+  for (const facts::Notice& notice : notices)
+    shown.push_back(withStyles ? std::to_string(notice.style) + " " + notice.text : notice.text);
+  return shown;
+}
+
+// Every invariant the step broke, one line each; empty when it broke none. Without
+// `stylesSeen` the notices are compared by their texts.
 inline std::vector<std::string> Compare(const Model& model, const Outcome& expected,
                                         const Observation& seen,
-                                        const std::vector<std::string>& outsideBefore) {
+                                        const std::vector<std::string>& outsideBefore,
+                                        bool stylesSeen) {
   std::vector<std::string> broken;
   const std::string outside = OutsideChange(outsideBefore, seen.outside);
   if (!outside.empty()) broken.push_back(outside);
@@ -448,10 +453,10 @@ inline std::vector<std::string> Compare(const Model& model, const Outcome& expec
   if (!lost.empty()) broken.push_back("(b) the player's files lost:" + lost);
   if (ButtonsOf(seen.outcome) != ButtonsOf(expected))
     broken.push_back("(c) expected " + ButtonsOf(expected) + "; got " + ButtonsOf(seen.outcome));
-  if (seen.outcome.notices != expected.notices) {
-    broken.push_back("(c) notices expected [" + Joined(expected.notices) + " ], got [" +
-                     Joined(seen.outcome.notices) + " ]");
-  }
+  const std::vector<std::string> notices = Shown(expected.notices, stylesSeen),
+                                 shown = Shown(seen.outcome.notices, stylesSeen);
+  if (shown != notices)
+    broken.push_back("(c) notices expected [" + Joined(notices) + " ], got [" + Joined(shown) + " ]");
   return broken;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,18 @@ using facts::Then;
 const std::string kGame = "D:\\英雄联盟";
 const std::string kInGame = kGame + "\\";
 
-using platform::kIdCancel, platform::kIdNo, platform::kIdYes;
+using platform::kIdCancel, platform::kIdNo, platform::kIdOk, platform::kIdYes;
 constexpr int kBoxFailed = 0;  // MessageBoxA could not show the box
 
-// Everything a click works on, fresh for each case. `window.calls` also gets the notices
-// ("notice <style> <text>") as they open, so the order of button changes, notices and the
-// destruction request shows.
+// A notice among the window's calls: "notice <style> <text>".
+std::string Shown(const facts::Notice& notice) {
+  std::ostringstream line;
+  line << "notice " << notice;
+  return line.str();
+}
+
+// Everything a click works on, fresh for each case. `window.calls` also gets the notices as they
+// open, so the order of button changes, notices and the destruction request shows.
 struct Scene {
   explicit Scene(const Lines& entries, const char* readOnly = nullptr) {
     files.AddFolder(kGame);
@@ -39,11 +46,9 @@ struct Scene {
     }
     if (readOnly) files.AddFile(kInGame + readOnly, FakeFileSystem::kReadOnly);
     boxes.whileShown = [this] {
-      const ShownBox& box = boxes.shown.back();
-      EXPECT_EQ(box.caption, "信息：");
-      EXPECT_EQ(box.owner, nullptr);
-      const unsigned style = box.style & ~platform::kMbTaskModal;
-      window.calls.push_back("notice " + std::to_string(style) + " " + box.text);
+      EXPECT_EQ(boxes.shown.back().caption, facts::kNoticeCaption);
+      EXPECT_EQ(boxes.shown.back().owner, nullptr);
+      window.calls.push_back(Shown(boxes.Notices().back()));
     };
   }
 
@@ -91,18 +96,32 @@ struct Scene {
   CrossSwitch cross{clients, folders, notices, window, gamePath};
 };
 
-// ---- 优化 ----
-
-struct OptimizeCase {
+// One click on a folder state: what it shows and does, in order, and what it leaves.
+struct ClickCase {
   const char* name;
   Lines before;
   const char* readOnly;  // a read-only file among the entries, or null
   int answer;            // the MessageBoxA result for the question, when it is asked
   bool renameFails;
-  Lines events;
+  Lines events;   // the window's calls and the notices
   Lines changes;  // FolderChanges()
   Lines after;
 };
+
+void CheckClick(const ClickCase& c, void (CrossSwitch::*click)()) {
+  SCOPED_TRACE(c.name);
+  Scene scene(c.before, c.readOnly);
+  scene.boxes.answers = {c.answer};
+  scene.files.failMove = c.renameFails;
+
+  (scene.cross.*click)();
+
+  EXPECT_EQ(scene.window.calls, c.events);
+  EXPECT_EQ(scene.FolderChanges(), c.changes);
+  EXPECT_EQ(scene.Listing(), c.after);
+}
+
+// ---- 优化 ----
 
 const Lines kFullCross = {"Cross\\", "Cross\\a.dll", "Cross\\sub\\", "Cross\\sub\\b.dll"};
 const Lines kFullBackup = {"Cross111\\", "Cross111\\old.dll"};
@@ -110,18 +129,18 @@ const Lines kBoth = Then(kFullBackup, kFullCross);
 const Lines kMovedAside = {"Cross111\\", "Cross111\\a.dll", "Cross111\\sub\\",
                            "Cross111\\sub\\b.dll", "Cross\\"};
 
-const char kAsked[] = "notice 36 检测到有备份文件存在，是否覆盖？";
-const char kOptimizeFailed[] = "notice 16 优化失败！请重试。";
-const Lines kOptimized = {"SetControlDisabled RestoreButton false", "SetControlDisabled OptimizeButton true",
-                          "notice 64 优化成功！"};
-const Lines kAlreadyOptimized = {"notice 48 Cross文件夹已优化，可能你已经删除过了。"};
+const std::string kAsked = Shown(facts::kOverwriteQuestion);
+const std::string kOptimizeFailed = Shown(facts::kOptimizeFailed);
+const Lines kOptimized = {"SetControlDisabled RestoreButton false",
+                          "SetControlDisabled OptimizeButton true", Shown(facts::kOptimizeDone)};
+const Lines kAlreadyOptimized = {Shown(facts::kAlreadyOptimized)};
 
 const Lines kMakeCross = {"MakeSureDirectoryPathExists Cross\\"};
 const Lines kNoChange = {};
 const Lines kMoveAside = {"MoveFileTo Cross -> Cross111", "MakeSureDirectoryPathExists Cross\\"};
 const Lines kRemoveBackupAndMove = {"DeleteEntry Cross111", "MoveFileTo Cross -> Cross111"};
 
-const OptimizeCase kOptimizeCases[] = {
+const ClickCase kOptimizeCases[] = {
     {"Cross missing: an empty Cross is made, Cross111 stays", kFullBackup, nullptr, 0,
      false, kAlreadyOptimized, kMakeCross, Then(kFullBackup, {"Cross\\"})},
     {"Cross missing, no Cross111", {}, nullptr, 0, false, kAlreadyOptimized, kMakeCross,
@@ -155,72 +174,42 @@ const OptimizeCase kOptimizeCases[] = {
 };
 
 TEST(HandleOptimizeClick, EachFolderStateAndAnswer) {
-  for (const OptimizeCase& c : kOptimizeCases) {
-    SCOPED_TRACE(c.name);
-    Scene scene(c.before, c.readOnly);
-    scene.boxes.answers = {c.answer};
-    scene.files.failMove = c.renameFails;
-
-    scene.cross.HandleOptimizeClick();
-
-    EXPECT_EQ(scene.window.calls, c.events);
-    EXPECT_EQ(scene.FolderChanges(), c.changes);
-    EXPECT_EQ(scene.Listing(), c.after);
-  }
+  for (const ClickCase& c : kOptimizeCases) CheckClick(c, &CrossSwitch::HandleOptimizeClick);
 }
 
 // ---- 还原 ----
+// No question comes: every notice is answered OK.
 
-struct RestoreCase {
-  const char* name;
-  Lines before;
-  const char* readOnly;
-  bool renameFails;
-  Lines events;
-  Lines changes;  // FolderChanges()
-  Lines after;
-};
-
-const Lines kRestored = {"SetControlDisabled RestoreButton true", "SetControlDisabled OptimizeButton false",
-                         "notice 64 还原成功！"};
-const Lines kRestoreFailed = {"notice 16 还原失败！请重试。", "DestroyMainWindow"};
-const Lines kNoBackup = {"notice 48 备份文件夹不存在。"};
+const Lines kRestored = {"SetControlDisabled RestoreButton true",
+                         "SetControlDisabled OptimizeButton false", Shown(facts::kRestoreDone)};
+const Lines kRestoreFailed = {Shown(facts::kRestoreFailed), "DestroyMainWindow"};
+const Lines kNoBackup = {Shown(facts::kNoBackup)};
 const Lines kDeleteCross = {"DeleteEntry Cross"};
 const Lines kDeleteAndRename = Then(kDeleteCross, {"MoveFileTo Cross111 -> Cross"});
 const Lines kBackupBack = {"Cross\\", "Cross\\old.dll"};
 
-const RestoreCase kRestoreCases[] = {
-    {"no Cross111: nothing changes", kFullCross, nullptr, false, kNoBackup, kNoChange,
+const ClickCase kRestoreCases[] = {
+    {"no Cross111: nothing changes", kFullCross, nullptr, kIdOk, false, kNoBackup, kNoChange,
      kFullCross},
-    {"a file named Cross111 counts as none", Then({"Cross111"}, kFullCross), nullptr, false,
-     kNoBackup, kNoChange, Then({"Cross111"}, kFullCross)},
-    {"Cross full: replaced by the backup", kBoth, nullptr, false, kRestored, kDeleteAndRename,
-     kBackupBack},
-    {"Cross empty", Then(kFullBackup, {"Cross\\"}), nullptr, false, kRestored, kDeleteAndRename,
-     kBackupBack},
-    {"Cross111 empty: restored like a full one", Then({"Cross111\\"}, kFullCross), nullptr, false,
-     kRestored, kDeleteAndRename, {"Cross\\"}},
-    {"Cross missing: the deletion fails, Cross111 untouched", kFullBackup, nullptr, false,
+    {"a file named Cross111 counts as none", Then({"Cross111"}, kFullCross), nullptr, kIdOk,
+     false, kNoBackup, kNoChange, Then({"Cross111"}, kFullCross)},
+    {"Cross full: replaced by the backup", kBoth, nullptr, kIdOk, false, kRestored,
+     kDeleteAndRename, kBackupBack},
+    {"Cross empty", Then(kFullBackup, {"Cross\\"}), nullptr, kIdOk, false, kRestored,
+     kDeleteAndRename, kBackupBack},
+    {"Cross111 empty: restored like a full one", Then({"Cross111\\"}, kFullCross), nullptr,
+     kIdOk, false, kRestored, kDeleteAndRename, {"Cross\\"}},
+    {"Cross missing: the deletion fails, Cross111 untouched", kFullBackup, nullptr, kIdOk, false,
      kRestoreFailed, kNoChange, kFullBackup},
     {"a read-only file in Cross: the rest of Cross goes, Cross111 untouched", kBoth,
-     "Cross\\sub\\ro.dll", false, kRestoreFailed, kDeleteCross,
+     "Cross\\sub\\ro.dll", kIdOk, false, kRestoreFailed, kDeleteCross,
      Then(kFullBackup, {"Cross\\", "Cross\\sub\\", "Cross\\sub\\ro.dll"})},
-    {"the rename fails after Cross was deleted: Cross111 untouched", kBoth, nullptr, true,
+    {"the rename fails after Cross was deleted: Cross111 untouched", kBoth, nullptr, kIdOk, true,
      kRestoreFailed, kDeleteAndRename, kFullBackup},
 };
 
 TEST(HandleRestoreClick, EachFolderStateAndFailure) {
-  for (const RestoreCase& c : kRestoreCases) {
-    SCOPED_TRACE(c.name);
-    Scene scene(c.before, c.readOnly);
-    scene.files.failMove = c.renameFails;
-
-    scene.cross.HandleRestoreClick();
-
-    EXPECT_EQ(scene.window.calls, c.events);
-    EXPECT_EQ(scene.FolderChanges(), c.changes);
-    EXPECT_EQ(scene.Listing(), c.after);
-  }
+  for (const ClickCase& c : kRestoreCases) CheckClick(c, &CrossSwitch::HandleRestoreClick);
 }
 
 // A folder link inside Cross is removed as a link: the folder it points to keeps its files. (Wine
@@ -262,14 +251,14 @@ TEST(LinkedBackup, IsAskedAboutAndOnlyTheLinkGoesAfterYes) {
     const char* what;
     bool elsewhereHoldsFiles;
     int answer;
-    Lines texts;
+    facts::Notices notices;
     bool linkStays;
   } kCases[] = {
       {"a link to an empty folder, Yes", false, kIdYes,
-       {"检测到有备份文件存在，是否覆盖？", "优化成功！"}, false},
-      {"a link to an empty folder, No", false, kIdNo, {"检测到有备份文件存在，是否覆盖？"}, true},
+       {facts::kOverwriteQuestion, facts::kOptimizeDone}, false},
+      {"a link to an empty folder, No", false, kIdNo, {facts::kOverwriteQuestion}, true},
       {"a link to a folder with files, Yes", true, kIdYes,
-       {"检测到有备份文件存在，是否覆盖？", "优化成功！"}, false},
+       {facts::kOverwriteQuestion, facts::kOptimizeDone}, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -278,7 +267,7 @@ TEST(LinkedBackup, IsAskedAboutAndOnlyTheLinkGoesAfterYes) {
 
     scene.cross.HandleOptimizeClick();
 
-    EXPECT_EQ(scene.boxes.Texts(), c.texts);
+    EXPECT_EQ(scene.boxes.Notices(), c.notices);
     EXPECT_EQ(scene.files.ListTree(kElsewhere), scene.elsewhereBefore);
     EXPECT_EQ(scene.files.IsLink(kInGame + "Cross111"), c.linkStays);
     EXPECT_EQ(scene.files.Exists(kInGame + "Cross111\\a.dll"), !c.linkStays);
@@ -291,7 +280,7 @@ TEST(LinkedComponent, RestoreRemovesTheLinkAloneAndBringsTheBackupBack) {
 
     scene.cross.HandleRestoreClick();
 
-    EXPECT_EQ(scene.boxes.Texts(), Lines{"还原成功！"}) << elsewhereHoldsFiles;
+    EXPECT_EQ(scene.boxes.Notices(), facts::Notices{facts::kRestoreDone}) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.files.ListTree(kElsewhere), scene.elsewhereBefore) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.Listing(), kBackupBack) << elsewhereHoldsFiles;
     EXPECT_EQ(scene.files.CallsOf("FindFiles"), Lines()) << elsewhereHoldsFiles;
@@ -354,7 +343,7 @@ TEST(CrossSwitch, EachClientNameBlocksBothButtonsBeforeAnyFolderCall) {
       if (optimize) scene.cross.HandleOptimizeClick();
       else scene.cross.HandleRestoreClick();
 
-      EXPECT_EQ(scene.window.calls, Lines{"notice 48 请关闭游戏客户端后再执行本程序。"});
+      EXPECT_EQ(scene.window.calls, Lines{Shown(facts::kCloseClientFirst)});
       EXPECT_TRUE(scene.files.calls.empty());
       EXPECT_EQ(scene.Listing(), kBoth);
     }

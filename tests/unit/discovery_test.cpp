@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,8 @@
 namespace {
 
 using facts::kUninstallKey;
+using facts::PathLabel;
 const std::string kGame = "D:\\Games\\英雄联盟";
-
-std::string PathLabel(const std::string& gamePath) {
-  return "游戏路径：" + gamePath + "\r\n注意：操作前请关闭游戏客户端";
-}
 
 // Everything the discovery works on, fresh for each case.
 struct Scene {
@@ -35,10 +31,6 @@ struct Scene {
     shell.chosenPath = path;
   }
   void Run() { gamePath = GameFolderDiscovery(registry, shell, folders, notices, window).Run(); }
-  bool EnabledAButton() const {
-    return std::any_of(window.calls.begin(), window.calls.end(), [](const std::string& call) {
-      return call.find(" false") != std::string::npos;
-    });
   }
 
   FakeRegistry registry;
@@ -110,7 +102,7 @@ TEST_F(DiscoveryTest, OpensThePickerOwnedByTheMainWindowWhenTheRegistryGivesNoth
   scene.Run();
 
   ASSERT_EQ(scene.shell.dialogsShown, 1);
-  EXPECT_EQ(scene.shell.shownTitle, "查找名为英雄联盟的文件夹");
+  EXPECT_EQ(scene.shell.shownTitle, facts::kPickerTitle);
   EXPECT_EQ(scene.shell.shownInfo.owner, scene.window.handle);
   ASSERT_EQ(scene.shell.sent.size(), 1u);
   EXPECT_FALSE(scene.shell.sent[0].text.has_value());  // no initial folder
@@ -132,7 +124,7 @@ TEST_F(DiscoveryTest, RejectsACancelledPickOrAFolderWithoutTheUninstaller) {
     scene.Run();
 
     ASSERT_EQ(scene.boxes.shown.size(), 1u) << c.what;
-    EXPECT_EQ(scene.boxes.shown[0].text, "请选择正确的目录。比如：X:\\XXXX\\英雄联盟");
+    EXPECT_EQ(scene.boxes.Notices(), facts::Notices{facts::kWrongFolder}) << c.what;
     EXPECT_EQ(scene.boxes.shown[0].style, 0x2030u);  // 48, task-modal
     EXPECT_EQ(scene.boxes.shown[0].owner, nullptr);
     EXPECT_EQ(windowCallsWhileNoticeOpen, 0u) << c.what;  // destroyed only after the notice
@@ -213,7 +205,7 @@ TEST_F(DiscoveryTest, SetsEachButtonFromItsOwnFolder) {
       const std::string row = std::string("Cross111 ") + backup.what + ", Cross " + component.what;
       EXPECT_EQ(scene.window.IsDisabled(ui::Control::RestoreButton), backup.disabled) << row;
       EXPECT_EQ(scene.window.IsDisabled(ui::Control::OptimizeButton), component.disabled) << row;
-      EXPECT_FALSE(scene.EnabledAButton()) << row;
+      EXPECT_EQ(scene.window.enableCalls, 0) << row;
       // Only a Cross that is not a folder is made; a file of that name stays a file.
       const bool notAFolder = component.make == Missing || component.make == AFile;
       EXPECT_EQ(scene.files.CallsOf("MakeSureDirectoryPathExists").size(), notAFolder ? 1u : 0u)

@@ -9,20 +9,19 @@
 #include <vector>
 
 #include "app/program.h"
-#include "texts/texts.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/shared_facts.h"
 
 namespace {
 
 using facts::Lines;
+using facts::Notices;
 using facts::Then;
 
 const std::string kGame = "D:\\英雄联盟";
 const std::string kInGame = kGame + "\\";
 using facts::kUninstallKey;
 constexpr char kUninstaller[] = "英雄联盟卸载.exe";
-constexpr int kOptimizeId = 102, kRestoreId = 103;
 
 struct Fakes : FakePlatform {
   // Removes an entry of the game folder, files first and then its folders, deepest first, as
@@ -46,7 +45,7 @@ struct FaultCase {
   void (*beforeClick)(Fakes&);  // what happens while the window is open, or null
   Click click;
   bool pickerShown;
-  Lines notices;        // "<style> <text>", in the order shown
+  Notices notices;      // in the order shown
   const char* buttons;  // after everything
   bool ends;            // the program ended with exit code 0 (else it waits for the user)
   Lines after;
@@ -60,15 +59,9 @@ const Lines kMovedAside = {"Cross111\\", "Cross111\\a.dll", "Cross111\\sub\\",
                            "Cross111\\sub\\b.dll", "Cross\\"};
 const Lines kRestored = {"Cross\\", "Cross\\deep\\", "Cross\\deep\\c.dll", "Cross\\old.dll"};
 
-// A notice as the matrix records it: "<style> <text>".
-std::string Notice(unsigned style, const char* text) { return std::to_string(style) + " " + text; }
-
-const std::string kWrongFolder = Notice(ui::kStyleExclamation, texts::kWrongFolder);
-const std::string kAsked = Notice(ui::kStyleQuestion, texts::kOverwriteBackup);
-const std::string kOptimizeFailed = Notice(ui::kStyleStop, texts::kOptimizeFailed);
-const std::string kOptimizeDone = Notice(ui::kStyleInformation, texts::kOptimizeDone);
-const std::string kRestoreFailed = Notice(ui::kStyleStop, texts::kRestoreFailed);
-const std::string kRestoreDone = Notice(ui::kStyleInformation, texts::kRestoreDone);
+using facts::kOptimizeDone, facts::kOptimizeFailed, facts::kRestoreDone, facts::kRestoreFailed,
+    facts::kWrongFolder;
+const facts::Notice& kAsked = facts::kOverwriteQuestion;
 
 // The registry gives nothing usable; the picker then hands back the game folder.
 void PickTheGame(Fakes& f) {
@@ -216,21 +209,17 @@ class FaultMatrix : public ::testing::Test {
       if (entry.back() == '\\') f.files.AddFolder(kInGame + entry);
       else f.files.AddFile(kInGame + entry);
     }
-    f.boxes.whileShown = [&f] {
-      const ShownBox& box = f.boxes.shown.back();
-      const unsigned style = box.style & ~platform::kMbTaskModal;
-      f.log.push_back("notice " + std::to_string(style) + " " + box.text);
-    };
     if (c.atStart) c.atStart(f);
   }
 
   // The click as a person makes it: on a button that is enabled at that moment.
   static std::function<void()> ClickAction(Fakes& f, const FaultCase& c) {
-    const int id = c.click == Click::Optimize ? kOptimizeId : kRestoreId;
-    const auto click = f.gui.Click(id);
-    return [&f, &c, id, click] {
+    const ui::Control button =
+        c.click == Click::Optimize ? ui::Control::OptimizeButton : ui::Control::RestoreButton;
+    const auto click = f.gui.Click(button);
+    return [&f, &c, button, click] {
       if (c.beforeClick) c.beforeClick(f);
-      EXPECT_TRUE(IsEnabled(f, id)) << "the clicked button is disabled";
+      EXPECT_TRUE(f.gui.IsEnabled(button)) << "the clicked button is disabled";
       click();
     };
   }
@@ -241,26 +230,9 @@ class FaultMatrix : public ::testing::Test {
     return RunToEnd(program);
   }
 
-  static bool IsEnabled(const Fakes& f, int id) {
-    const std::string suffix = " " + std::to_string(id);
-    for (auto line = f.log.rbegin(); line != f.log.rend(); ++line) {
-      if (*line == "EnableControl" + suffix) return true;
-      if (*line == "DisableControl" + suffix) return false;
-    }
-    return true;  // created enabled
-  }
-
   static std::string Buttons(const Fakes& f) {
-    return std::string("优化 ") + (IsEnabled(f, kOptimizeId) ? "on" : "off") + ", 还原 " +
-           (IsEnabled(f, kRestoreId) ? "on" : "off");
-  }
-
-  static Lines Notices(const Fakes& f) {
-    Lines notices;
-    for (const std::string& line : f.log) {
-      if (line.rfind("notice ", 0) == 0) notices.push_back(line.substr(7));
-    }
-    return notices;
+    return facts::ButtonStates(f.gui.IsEnabled(ui::Control::OptimizeButton),
+                               f.gui.IsEnabled(ui::Control::RestoreButton));
   }
 
   static Lines Listing(const Fakes& f) {
@@ -283,7 +255,7 @@ TEST_F(FaultMatrix, EachFailingCallEndsWithItsNoticeAndLosesNothingBeyondIt) {
     const int exitCode = Run(f, c);
 
     EXPECT_EQ(f.shell.dialogsShown, c.pickerShown ? 1 : 0);
-    EXPECT_EQ(Notices(f), c.notices);
+    EXPECT_EQ(f.boxes.Notices(), c.notices);
     EXPECT_EQ(Buttons(f), c.buttons);
     EXPECT_EQ(exitCode == 0 && f.gui.destroyed, c.ends) << "exit code " << exitCode;
     EXPECT_EQ(Listing(f), c.after);

@@ -59,15 +59,20 @@ TEST(MainWindow, RoutesClicksAndWritesLabels) {
   ui::MainWindow window(gui, {[&] { events.push_back("optimize"); },
                               [&] { events.push_back("restore"); }, nullptr});
   ASSERT_TRUE(window.Create());
-  for (int id : {101, 102, 103, 104}) window.OnClicked(id);
+  for (const ui::Control control : {ui::Control::PathLabel, ui::Control::OptimizeButton,
+                                     ui::Control::RestoreButton, ui::Control::Explanation})
+    window.OnClicked(ui::ControlId(control));
   EXPECT_EQ(events, (std::vector<std::string>{"optimize", "restore"}));
 
   log.clear();
   window.SetControlCaption(ui::Control::PathLabel, "x");
   window.SetControlDisabled(ui::Control::RestoreButton, true);
   window.SetControlDisabled(ui::Control::OptimizeButton, false);
-  EXPECT_EQ(log, (std::vector<std::string>{"SetControlText 101", "InvalidateControl 101",
-                                           "DisableControl 103", "EnableControl 102"}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     FakeGui::LogLine("SetControlText", ui::Control::PathLabel),
+                     FakeGui::LogLine("InvalidateControl", ui::Control::PathLabel),
+                     FakeGui::LogLine("DisableControl", ui::Control::RestoreButton),
+                     FakeGui::LogLine("EnableControl", ui::Control::OptimizeButton)}));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "texts/texts.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/shared_facts.h"
 
@@ -48,8 +47,9 @@ TEST_F(ProgramTest, StartsUpInOrderAndEndsWithZeroWhenTheUserCloses) {
   const std::vector<std::string> expectedOrder = {
       "SearchDllsInSystemFolderOnly", "InitializeOle", "SetCurrentFolder C:\\Games\\Kestrova",
       "CreateMainWindow",
-      "CreateControl 104",  // the last control exists before the created event
-      "OpenNamedEvent relkyouhua", "SetControlText 101", "ShowWindow", "LoopStart",
+      // the last control exists before the created event
+      FakeGui::LogLine("CreateControl", ui::Control::Explanation), "OpenNamedEvent relkyouhua",
+      FakeGui::LogLine("SetControlText", ui::Control::PathLabel), "ShowWindow", "LoopStart",
       "PostQuit 0", "LoopEnd", "UninitializeOle"};
   for (size_t i = 1; i < expectedOrder.size(); ++i)
     EXPECT_LT(Position(expectedOrder[i - 1]), Position(expectedOrder[i]))
@@ -94,7 +94,7 @@ TEST_F(ProgramTest, CopyRunsOnWhenTheEventCannotBeCreated) {
 TEST_F(ProgramTest, WrongFolderShowsTheWindowThenClosesItOnceTheLoopBegins) {
   registry.keys.clear();  // nothing in the registry, and the picker is cancelled
   EXPECT_EQ(RunToEnd(), 0);
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{texts::kWrongFolder});
+  EXPECT_EQ(boxes.Notices(), facts::Notices{facts::kWrongFolder});
   // Destruction was only requested inside the created event: the window is still shown.
   EXPECT_LT(Position("PostPrivateClose"), Position("ShowWindow"));
   EXPECT_LT(Position("LoopStart"), Position("DestroyWindow"));
@@ -107,7 +107,8 @@ TEST_F(ProgramTest, FatalErrorEndsWithMinusOneAfterTellingIt) {
     const char* name;
     bool windowFails;
     int failingControlId;
-  } kFailures[] = {{"main window", true, 0}, {"a button", false, 102}};
+  } kFailures[] = {{"main window", true, 0},
+                   {"a button", false, ui::ControlId(ui::Control::OptimizeButton)}};
   for (const auto& c : kFailures) {
     SCOPED_TRACE(c.name);
     log.clear();
@@ -127,7 +128,7 @@ TEST_F(ProgramTest, ClickHandlerThatEndsTheProgramKeepsTheWindowUntilItReturns) 
   Program program(platform);
   boxes.whileShown = [&] { log.push_back("Notice"); };
   gui.userActions = {[&] {
-    program.window().OnClicked(103);
+    program.window().OnClicked(ui::ControlId(ui::Control::RestoreButton));
     log.push_back("HandlerReturned");
   }};
   // Cross is deleted by hand while the program runs.

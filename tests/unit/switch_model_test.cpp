@@ -1,16 +1,12 @@
 // Every state of Cross and Cross111 (tests/model/switch_model.h) and every sequence of three
-// clicks, run through the whole program over the fakes beside the reference model, compared after
-// the start-up and after each click:
+// clicks, run through the whole program over the fakes beside the reference model
+// (tests/model/sequence_run.h), compared after the start-up and after each click:
 //   (a) nothing outside Cross and Cross111 changed;
 //   (b) every file the player had is still in Cross or Cross111, unless the design deleted it;
 //   (c) the notices, the buttons and whether the program ends are the model's;
 //   (d) Cross and Cross111 are what the model makes of them (kind, entries).
-// A click on a disabled button is not made: a person can't, and it would do nothing. After the
-// program has ended, the player starts it again and the next click goes to the new copy, whose
-// buttons follow from the folders. A sequence is followed up to its first step that breaks an
-// invariant; every invariant broken there is reported. The fake holds no bytes: a file's name,
-// unique over the drive, stands for its content. Where a click deletes a tree, another program
-// also acts before each of its calls (last test).
+// The fake holds no bytes: a file's name, unique over the drive, stands for its content. Where a
+// click deletes a tree, another program also acts before each of its calls (last test).
 
 #include <gtest/gtest.h>
 
@@ -24,7 +20,7 @@
 
 #include "tests/fakes/adversary.h"
 #include "tests/fakes/fake_platform.h"
-#include "tests/model/switch_model.h"
+#include "tests/model/sequence_run.h"
 #include "tests/shared_facts.h"
 
 namespace {
@@ -36,7 +32,6 @@ using platform::kIdCancel, platform::kIdNo, platform::kIdOk, platform::kIdYes;
 
 const std::string kDrive = "D:";
 const std::string kGame = kDrive + "\\" + kGameFolder;
-constexpr int kOptimizeId = 102, kRestoreId = 103;
 constexpr int kSequenceLength = 3;
 constexpr size_t kReportedAtMost = 40;
 
@@ -44,7 +39,58 @@ std::string SlotPath(int slot) { return kGame + "\\" + kSlotNames[slot]; }
 
 std::string LeafOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
-class Drive {
+ui::Control ButtonOf(Action action) {
+  return IsOptimize(action) ? ui::Control::OptimizeButton : ui::Control::RestoreButton;
+}
+
+// The program over the fakes, the game folder named in the registry; the question is answered as
+// `answer` gives, every other notice with OK.
+struct Fakes : FakePlatform {
+  explicit Fakes(std::function<int()> answer) {
+    registry.keys[kUninstallKey]["InstallSource"] = {platform::kRegSz, kGame};
+    boxes.whileShown = [this, answer] {
+      const bool question = (boxes.shown.back().style & 0xF) == platform::kMbYesNo;
+      boxes.answers = {question ? answer() : kIdOk};
+    };
+  }
+};
+
+int AnswerTo(Action action) {
+  if (action == Action::OptimizeYes) return kIdYes;
+  return action == Action::OptimizeNo ? kIdNo : kIdCancel;
+}
+
+// One run of the program over the fakes, each notice answered as the click being made says.
+class FakeCopy : public Copy {
+ public:
+  Fakes fakes{[this] { return AnswerTo(answering_); }};
+
+  Outcome Started() override { return Observe(0, 0); }
+
+  Outcome Click(Action action, const Outcome&) override {
+    const size_t boxesFrom = fakes.boxes.shown.size();
+    const int closesFrom = fakes.gui.privateClosesPosted;
+    answering_ = action;
+    if (fakes.gui.IsEnabled(ButtonOf(action))) fakes.gui.Click(ButtonOf(action))();
+    return Observe(boxesFrom, closesFrom);
+  }
+
+ private:
+  Outcome Observe(size_t boxesFrom, int closesFrom) const {
+    Outcome seen;
+    const facts::Notices shown = fakes.boxes.Notices();
+    seen.notices.assign(shown.begin() + static_cast<long>(boxesFrom), shown.end());
+    seen.optimizeOn = fakes.gui.IsEnabled(ui::Control::OptimizeButton);
+    seen.restoreOn = fakes.gui.IsEnabled(ui::Control::RestoreButton);
+    seen.ends = fakes.gui.privateClosesPosted > closesFrom;  // it asked for its window's end
+    return seen;
+  }
+
+  Action answering_ = Action::OptimizeYes;
+};
+
+// The drive over the fake file system, and the program run on it: the fakes' driver of the model.
+class Drive : public Driver {
  public:
   Drive(FolderState cross, FolderState backup) {
     files_.AddFile(kGame + "\\英雄联盟卸载.exe");
@@ -67,7 +113,19 @@ class Drive {
   }
   static std::string MirrorOf(int slot) { return kDrive + "\\mirror\\" + kSlotNames[slot]; }
 
-  Seen Look(int slot) {
+  bool SeesNoticeStyles() const override { return true; }
+
+  // A user acts only while the program waits for input, and not once it asked for its end.
+  CopyEnd RunCopy(const std::function<bool(Copy&)>& step) override {
+    FakeCopy copy;
+    Fakes& f = copy.fakes;
+    f.gui.whenIdle = [&] { return f.gui.privateClosesPosted == 0 && step(copy); };
+    Program program({f.process, f.gui, f.boxes, files_, f.processes, f.registry, f.shell});
+    const int exitCode = program.Run();
+    return {f.gui.destroyed, exitCode};
+  }
+
+  Seen Look(int slot) override {
     Seen seen;
     const unsigned long attributes = files_.GetPathAttributes(SlotPath(slot));
     if (attributes == platform::kInvalidFileAttributes) return seen;
@@ -85,7 +143,7 @@ class Drive {
   }
 
   // Every path outside Cross and Cross111; the fake's names stand for contents.
-  Lines Outside() const {
+  Lines Outside() override {
     Lines outside;
     for (const std::string& path : files_.ListTree()) {
       bool inSlot = false;
@@ -120,117 +178,6 @@ class Drive {
   FakeFileSystem files_;
 };
 
-int AnswerTo(Action action) {
-  if (action == Action::OptimizeYes) return kIdYes;
-  return action == Action::OptimizeNo ? kIdNo : kIdCancel;
-}
-
-// One state pair and one sequence of clicks, over as many runs of the program as it takes.
-class Sequence {
- public:
-  Sequence(FolderState cross, FolderState backup, std::vector<Action> actions)
-      : drive_(cross, backup),
-        model_(FixtureOf(cross, kSlotNames[0]).slot, FixtureOf(backup, kSlotNames[1]).slot),
-        actions_(std::move(actions)),
-        outsideBefore_(drive_.Outside()) {}
-
-  int stepsChecked = 0;
-  std::string steps;  // the steps so far: "start, 还原, start again, 优化→是"
-  Lines broken;
-
-  void Run() {
-    while (broken.empty() && next_ < actions_.size()) RunProgramOnce();
-  }
-
- private:
-  void RunProgramOnce() {
-    FakePlatform f;
-    f.registry.keys[kUninstallKey]["InstallSource"] = {platform::kRegSz, kGame};
-    Action answering = Action::OptimizeYes;
-    f.boxes.whileShown = [&] {
-      const bool question = (f.boxes.shown.back().style & 0xF) == platform::kMbYesNo;
-      f.boxes.answers = {question ? AnswerTo(answering) : kIdOk};
-    };
-    bool started = false;
-    for (size_t i = next_; i < actions_.size(); ++i) {
-      f.gui.userActions.push_back([this, &f, &started, &answering] {
-        if (!broken.empty() || Closing(f, 0)) return;  // the copy is going: no more clicks
-        if (!started) Check(next_ == 0 ? "start" : "start again", model_.Start(), Observe(f, 0, 0));
-        started = true;
-        if (!broken.empty()) return;
-        answering = actions_[next_];
-        Step(f);
-      });
-    }
-    Program program({f.process, f.gui, f.boxes, drive_.files(), f.processes, f.registry, f.shell});
-    const int exitCode = program.Run();
-    if (!broken.empty()) return;
-    if (!started) {
-      Record("start", {"(c) the program ended before a click could reach it"});
-    } else if (!model_.running() && (exitCode != 0 || !f.gui.destroyed)) {
-      Record("end", {"(c) the program did not end with exit code 0: " + std::to_string(exitCode)});
-    }
-  }
-
-  void Step(FakePlatform& f) {
-    const Action action = actions_[next_];
-    const size_t logFrom = f.log.size(), boxesFrom = f.boxes.shown.size();
-    if (Enabled(f, IsOptimize(action) ? kOptimizeId : kRestoreId))
-      f.gui.Click(IsOptimize(action) ? kOptimizeId : kRestoreId)();
-    const Outcome expected = model_.Click(action);
-    Check(NameOf(action), expected, Observe(f, logFrom, boxesFrom));
-    ++next_;
-  }
-
-  Outcome Observe(const FakePlatform& f, size_t logFrom, size_t boxesFrom) const {
-    Outcome seen;
-    for (size_t i = boxesFrom; i < f.boxes.shown.size(); ++i) {
-      const ShownBox& box = f.boxes.shown[i];
-      seen.notices.push_back(Notice(static_cast<int>(box.style & 0xFF), box.text.c_str()));
-    }
-    seen.optimizeOn = Enabled(f, kOptimizeId);
-    seen.restoreOn = Enabled(f, kRestoreId);
-    seen.ends = Closing(f, logFrom);
-    return seen;
-  }
-
-  void Check(const std::string& step, const Outcome& expected, const Outcome& seen) {
-    ++stepsChecked;
-    Record(step,
-           Compare(model_, expected, {seen, {drive_.Look(0), drive_.Look(1)}, drive_.Outside()},
-                   outsideBefore_));
-  }
-
-  // Notes the step and what it broke (nothing when every invariant held).
-  void Record(const std::string& step, const Lines& found) {
-    steps += (steps.empty() ? "" : ", ") + step;
-    broken = found;
-  }
-
-  // The button's state from the log of this run; both are created enabled.
-  static bool Enabled(const FakePlatform& f, int id) {
-    const std::string suffix = " " + std::to_string(id);
-    bool enabled = true;
-    for (const std::string& line : f.log) {
-      if (line == "EnableControl" + suffix || line == "DisableControl" + suffix)
-        enabled = line[0] == 'E';
-    }
-    return enabled;
-  }
-
-  // The program asked for its window's destruction since log line `from`.
-  static bool Closing(const FakePlatform& f, size_t from) {
-    return std::find(f.log.begin() + static_cast<long>(from), f.log.end(), "PostPrivateClose") !=
-           f.log.end();
-  }
-
-  Drive drive_;
-  Model model_;
-  std::vector<Action> actions_;
-  Lines outsideBefore_;
-  size_t next_ = 0;
-};
-
 // What one state pair broke: the shortest steps that show it, and how many sequences did.
 struct Report {
   std::string steps;
@@ -245,8 +192,9 @@ TEST(SwitchModel, EveryStatePairAndSequenceKeepsTheInvariants) {
   for (FolderState cross : kAllStates) {
     for (FolderState backup : kAllStates) {
       for (const std::vector<Action>& actions : AllSequences(kSequenceLength)) {
-        Sequence sequence(cross, backup, actions);
-        sequence.Run();
+        Drive drive(cross, backup);
+        SequenceRun sequence(cross, backup, actions);
+        sequence.Run(drive);
         ++sequences;
         steps += sequence.stepsChecked;
         if (sequence.broken.empty()) continue;
@@ -320,19 +268,14 @@ RaceRun RunRace(const RaceScene& scene, size_t boundary, size_t index) {
   drive.AddMirror(deleted);
   FakeFileSystem& fs = drive.files();
   const adversary::OutsideWatch outside(fs, SlotPath(deleted));
-  FakePlatform f;
-  f.registry.keys[kUninstallKey]["InstallSource"] = {platform::kRegSz, kGame};
-  f.boxes.whileShown = [&] {
-    const bool question = (f.boxes.shown.back().style & 0xF) == platform::kMbYesNo;
-    f.boxes.answers = {question ? kIdYes : kIdOk};
-  };
+  Fakes f([] { return kIdYes; });
   size_t from = 0;
   bool clicking = false;
   RaceRun run;
   f.gui.userActions = {[&] {
     from = fs.calls.size();
     clicking = true;
-    f.gui.Click(scene.action == Action::Restore ? kRestoreId : kOptimizeId)();
+    f.gui.Click(ButtonOf(scene.action))();
     const auto rename = std::find_if(fs.calls.begin() + static_cast<long>(from), fs.calls.end(),
                                      [](const std::string& c) { return c.rfind("MoveFileTo", 0) == 0; });
     run.calls = static_cast<size_t>(rename - fs.calls.begin()) - from;

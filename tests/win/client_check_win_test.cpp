@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/win32/win32_platform.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/processes.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include <thread>
 
 #include "platform/win32/win32_platform.h"
+#include "tests/e2e/disk.h"
 #include "tests/e2e/folder_dialog.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/notices.h"
 
 namespace {
 

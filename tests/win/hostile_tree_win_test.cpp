@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "platform/win32/win32_platform.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/disk.h"
+#include "tests/e2e/processes.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 using e2e::Shape;
+constexpr e2e::Millis kCommandDeadline{20000};  // a cmd.exe started under load
 
 // The real file system, noting each listing, open and removal as the recording fake does.
 class Recorder : public platform::FileSystem {
@@ -99,23 +101,6 @@ class Recorder : public platform::FileSystem {
   std::unique_ptr<platform::FileSystem> real_ = platform::NewWin32FileSystem();
   std::map<platform::EntryHandle, std::string> openedBy_;
 };
-
-// Runs a command line as another Windows process in `folder` and waits for it: its exit code, or
-// -1 when it did not start or end.
-int RunWindowsCommand(std::string commandLine, const std::string& folder) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                      nullptr, folder.c_str(), &startup, &started))
-    return -1;
-  DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(started.hProcess, 20000) == WAIT_OBJECT_0)
-    GetExitCodeProcess(started.hProcess, &code);
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
-  return static_cast<int>(code);
-}
 
 // A game folder with `files` (each holding its own name) that the host then shapes.
 class HostileDisk {
@@ -201,8 +186,8 @@ TEST(DeleteDirectoryTreeOnHostileDisk, AnotherProcessCannotRenameAFolderBeingDel
   disk.fs().afterNote = [&](const std::string& call) {
     if (call != "FindFiles " + disk.At("Cross\\sub") + "\\*.*") return;
     ++tried;
-    RunWindowsCommand("cmd.exe /c move sub moved", disk.At("Cross"));
-    RunWindowsCommand("cmd.exe /c move Cross moved", disk.At(""));
+    e2e::RunToEnd("cmd.exe /c move sub moved", disk.At("Cross"), kCommandDeadline);
+    e2e::RunToEnd("cmd.exe /c move Cross moved", disk.At(""), kCommandDeadline);
     EXPECT_NE(GetFileAttributesA(disk.At("Cross\\sub\\b.dll").c_str()), INVALID_FILE_ATTRIBUTES);
   };
 

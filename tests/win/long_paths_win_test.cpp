@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/win32/win32_platform.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/disk.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/win32/win32_platform.h"
-#include "tests/e2e/harness.h"
+#include "tests/e2e/notices.h"
 
 namespace {
 
