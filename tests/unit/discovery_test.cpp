@@ -31,7 +31,6 @@ struct Scene {
     shell.chosenPath = path;
   }
   void Run() { gamePath = GameFolderDiscovery(registry, shell, folders, notices, window).Run(); }
-  }
 
   FakeRegistry registry;
   FakeShell shell;
